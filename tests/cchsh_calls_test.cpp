@@ -1,0 +1,146 @@
+// _cchsh against a recording stand-in of the math-library layer: which
+// function it calls, with exactly which argument bits, in which order it
+// stores the two outputs, and that each output is written once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "support/bits.h"
+#include "support/recording_mathlib.h"
+#include "tavrin_subr.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// No result of these tests can be this value: an output still holding it has
+// not been written.
+constexpr double kUnwritten = -12345.0;
+
+struct Expected {
+  const char* function;
+  double arg;
+};
+
+struct PathCase {
+  double x;
+  std::vector<Expected> calls;
+  const char* why;
+};
+
+const double kAboveHalf = std::nextafter(0.5, 1.0);
+
+const PathCase kPaths[] = {
+    {0.0, {{"_cosh", 0.0}, {"_sinh", 0.0}}, "+0: first path"},
+    {-0.0, {{"_cosh", -0.0}, {"_sinh", -0.0}}, "-0 reaches _cosh and _sinh as -0, not as |x|"},
+    {0.5, {{"_cosh", 0.5}, {"_sinh", 0.5}}, "the bound itself takes the first path"},
+    {-0.5, {{"_cosh", -0.5}, {"_sinh", -0.5}}, "so does -0.5, passed as -0.5"},
+    {kAboveHalf, {{"_exp", kAboveHalf}}, "the next double above 0.5: one exponential"},
+    {-kAboveHalf, {{"_exp", -kAboveHalf}}, "below -0.5: _exp of the argument itself"},
+    {kNaN, {{"_exp", kNaN}}, "NaN fails |x| <= 0.5 and takes the second path"},
+    {20.0, {{"_exp", 20.0}}, "second path"},
+    {-746.0, {{"_exp", -746.0}}, "_exp underflows to +0"},
+    {kInf, {{"_exp", kInf}}, "+inf: _exp(+inf) is +inf and no second call"},
+    {-kInf, {{"_exp", -kInf}}, "-inf: _exp gives +0"},
+    {710.0, {{"_exp", 710.0}, {"_exp", 355.0}}, "_exp overflows for a finite x: e^(x/2) squared"},
+    {800.0, {{"_exp", 800.0}, {"_exp", 400.0}}, "past the band the square overflows too"},
+};
+
+TEST(CchshCalls, CallsTheLayerWithTheArgumentItself) {
+  for (const PathCase& c : kPaths) {
+    SCOPED_TRACE(c.why);
+    double ch = kUnwritten, sh = kUnwritten;
+    recording::start(&ch, &sh);
+    _cchsh(c.x, &ch, &sh);
+    const std::vector<MathCall>& calls = recording::calls();
+    ASSERT_EQ(c.calls.size(), calls.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+      EXPECT_EQ(c.calls[i].function, calls[i].function);
+      EXPECT_EQ(bits_of(c.calls[i].arg), calls[i].arg_bits) << "argument of call " << i;
+    }
+  }
+}
+
+// The outputs hold nothing before the values are known: on the first path
+// the cosine is stored before _sinh is called, on the second nothing is
+// stored before the last call. Afterwards each holds its final value.
+TEST(CchshCalls, EachOutputWrittenOnceAfterItsValueIsKnown) {
+  for (const PathCase& c : kPaths) {
+    SCOPED_TRACE(c.why);
+    double ch = kUnwritten, sh = kUnwritten;
+    recording::start(&ch, &sh);
+    _cchsh(c.x, &ch, &sh);
+    const std::vector<MathCall>& calls = recording::calls();
+    ASSERT_FALSE(calls.empty());
+    const bool first_path = calls[0].function == "_cosh";
+    for (size_t i = 0; i < calls.size(); ++i) {
+      EXPECT_SAME_BITS(kUnwritten, calls[i].sinh_slot) << "call " << i;
+      if (first_path && i == 1) {
+        EXPECT_SAME_BITS(ch, calls[i].cosh_slot) << "cosine stored before _sinh is called";
+      } else {
+        EXPECT_SAME_BITS(kUnwritten, calls[i].cosh_slot) << "call " << i;
+      }
+    }
+    EXPECT_NE(kUnwritten, ch);
+    EXPECT_NE(kUnwritten, sh);
+  }
+}
+
+// With the layer's results fixed, the second path's arithmetic is exact and
+// the order of the two stores shows through one location given for both.
+struct StoreCase {
+  double x;
+  const char* function;  // the layer function given a fixed result
+  double result;
+  double cosh_expected, sinh_expected, shared_expected;
+  const char* why;
+};
+
+const StoreCase kStores[] = {
+    {0.25, "_cosh", 11.0, 11.0, std::sinh(0.25), std::sinh(0.25),
+     "first path: cosine stored first, the sine last"},
+    {1.0, "_exp", 4.0, 2.125, 1.875, 2.125, "second path: e = 2, ei = 0.125; sine first, cosine last"},
+    {-1.0, "_exp", 0.25, 2.125, -1.875, 2.125, "second path below zero: e = 0.125, ei = 2"},
+    {2.0, "_exp", 0.0, kInf, -kInf, kInf, "_exp gives +0: ei = 0.5 / 0 = +inf"},
+    {kNaN, "_exp", kNaN, kNaN, kNaN, kNaN, "NaN from _exp propagates to both"},
+};
+
+TEST(CchshCalls, SecondPathArithmeticAndStoreOrder) {
+  for (const StoreCase& c : kStores) {
+    SCOPED_TRACE(c.why);
+    double ch = kUnwritten, sh = kUnwritten;
+    recording::start(&ch, &sh);
+    recording::set_result(c.function, c.result);
+    _cchsh(c.x, &ch, &sh);
+    EXPECT_SAME_BITS(c.cosh_expected, ch);
+    EXPECT_SAME_BITS(c.sinh_expected, sh);
+
+    double shared = kUnwritten;
+    recording::start(&shared, &shared);
+    recording::set_result(c.function, c.result);
+    _cchsh(c.x, &shared, &shared);
+    EXPECT_SAME_BITS(c.shared_expected, shared);
+  }
+}
+
+// In the overflow band both outputs are (0.5 h) h with h = _exp(x / 2).
+TEST(CchshCalls, OverflowBandSquaresTheHalfExponential) {
+  double ch = kUnwritten, sh = kUnwritten;
+  recording::start(&ch, &sh);
+  recording::set_result("_exp", kInf);  // both calls overflow: the square is +inf
+  _cchsh(700.0, &ch, &sh);
+  ASSERT_EQ(2u, recording::calls().size());
+  EXPECT_EQ(bits_of(350.0), recording::calls()[1].arg_bits);
+  EXPECT_SAME_BITS(kInf, ch);
+  EXPECT_SAME_BITS(kInf, sh);
+
+  recording::start(&ch, &sh);
+  _cchsh(710.0, &ch, &sh);  // the real exponential: exp(710) overflows, exp(355) does not
+  const double h = std::exp(355.0);
+  EXPECT_SAME_BITS((0.5 * h) * h, ch);
+  EXPECT_SAME_BITS((0.5 * h) * h, sh);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "support/recording_mathlib.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "mathlib.h"
+
+namespace {
+
+struct State {
+  const double* cosh_out = nullptr;
+  const double* sinh_out = nullptr;
+  std::vector<MathCall> calls;
+  std::map<std::string, double> fixed;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+double record(const char* function, double x, double (*real)(double)) {
+  State& s = state();
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  s.calls.push_back({function, bits, s.cosh_out ? *s.cosh_out : NAN, s.sinh_out ? *s.sinh_out : NAN});
+  const auto it = s.fixed.find(function);
+  return it != s.fixed.end() ? it->second : real(x);
+}
+
+}  // namespace
+
+namespace recording {
+
+void start(const double* cosh_out, const double* sinh_out) {
+  state() = State{};
+  state().cosh_out = cosh_out;
+  state().sinh_out = sinh_out;
+}
+
+const std::vector<MathCall>& calls() { return state().calls; }
+
+void set_result(const std::string& function, std::optional<double> value) {
+  if (value) {
+    state().fixed[function] = *value;
+  } else {
+    state().fixed.erase(function);
+  }
+}
+
+}  // namespace recording
+
+extern "C" double _exp(double x) { return record("_exp", x, [](double v) { return std::exp(v); }); }
+extern "C" double _cosh(double x) { return record("_cosh", x, [](double v) { return std::cosh(v); }); }
+extern "C" double _sinh(double x) { return record("_sinh", x, [](double v) { return std::sinh(v); }); }
