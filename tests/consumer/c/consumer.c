@@ -1,0 +1,18 @@
+/* A C program built against the installed library with pkg-config. */
+#include <tavrin_subr.h>
+
+#include "../known_values.h"
+
+int main(void) {
+  double _Complex z;
+  double c, s;
+  int failures = 0;
+  ((double *)&z)[0] = 0.25;
+  ((double *)&z)[1] = 0.25;
+  _cchsh(710.0, &c, &s);
+  failures += check_bits("_redupi(100)", _redupi(100.0), REDUPI_100);
+  failures += check_bits("_ctans(0.25 + 0.25i)", _ctans(z), CTANS_QUARTER);
+  failures += check_bits("_cchsh(710) cosh", c, CCHSH_710);
+  failures += check_bits("_cchsh(710) sinh", s, CCHSH_710);
+  return failures != 0;
+}

@@ -1,0 +1,6 @@
+// The public header on its own, compiled as each C++ standard it supports.
+#include <tavrin_subr.h>
+
+double (*check_redupi)(double) = _redupi;
+double (*check_ctans)(std::complex<double>) = _ctans;
+void (*check_cchsh)(double, double*, double*) = _cchsh;
