@@ -27,7 +27,9 @@ struct SplitMix64 {
   // Magnitude spread evenly over the binades from 2^lo_exp to 2^hi_exp, with
   // a random sign: exercises tiny and large arguments alike.
   double log_uniform(int lo_exp, int hi_exp) {
-    const double m = std::ldexp(1.0 + unit(), lo_exp + static_cast<int>(next() % static_cast<std::uint64_t>(hi_exp - lo_exp)));
+    // One draw per statement: argument evaluation order differs by compiler.
+    const int e = lo_exp + static_cast<int>(next() % static_cast<std::uint64_t>(hi_exp - lo_exp));
+    const double m = std::ldexp(1.0 + unit(), e);
     return (next() & 1) ? -m : m;
   }
 };
