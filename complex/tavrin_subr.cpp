@@ -142,6 +142,42 @@ extern "C" double _ctans(std::complex<double> z) {
   return d;
 }
 
+namespace {
+
+// Below this e^x cannot overflow (it does from 709.78): such arguments take
+// the short path, which never needs x after the exponential.
+// 0x4086280000000000 = 709.0
+constexpr double kExpCannotOverflow = 709.0;
+TAVRIN_BITS_ARE(kExpCannotOverflow, 0x4086280000000000u);
+
+// sinh = e/2 - 0.5/e, then cosh = e/2 + 0.5/e, stored in that order.
+inline void store_from_exp(double e, double *cosh_out, double *sinh_out) {
+  const double ei = 0.5 / e;
+  e = 0.5 * e;
+  *sinh_out = e - ei;
+  *cosh_out = e + ei;
+}
+
+// x > 709: where _exp(x) overflows for a finite x (about 709.78 to
+// 710.4758600739439) both values are e^x/2, formed as (0.5*h)*h with
+// h = _exp(x/2): 0.5*h is exact and the product rounds once.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline, cold))
+#endif
+void cchsh_large(double x, double *cosh_out, double *sinh_out) {
+  const double e = _exp(x);
+  if (e == HUGE_VAL && x < HUGE_VAL) {
+    const double h = _exp(0.5 * x);
+    const double half_ex = (0.5 * h) * h;
+    *sinh_out = half_ex;
+    *cosh_out = half_ex;
+    return;
+  }
+  store_from_exp(e, cosh_out, sinh_out);
+}
+
+}  // namespace
+
 // _cchsh: cosh x and sinh x of one argument in one call.
 // Method: for |x| <= 0.5, where e^x - e^-x would cancel, _cosh(x) and
 //   _sinh(x); otherwise e = _exp(x), ei = 0.5/e, e = 0.5*e, then
@@ -151,9 +187,9 @@ extern "C" double _ctans(std::complex<double> z) {
 // Special cases: -0 reaches _cosh and _sinh unchanged; NaN -> NaN, NaN;
 //   +inf -> +inf, +inf; -inf and x below about -745.13 (_exp gives +0) ->
 //   +inf, -inf; x above 710.4758600739439 -> +inf, +inf.
-// Accuracy: within 2 ulp for |x| <= 708 and across the overflow band, with
-//   the C library's exp/cosh/sinh; below -708.4 e^x is subnormal and the
-//   cosine loses up to about 8 ulp.
+// Accuracy: within about 2 ulp for |x| <= 708 and across the overflow band,
+//   with the C library's exp/cosh/sinh; below -708.4 e^x is subnormal and
+//   the results lose up to about 8 ulp.
 // Order of stores: cosine then sine on the first path, sine then cosine on
 // the second; each output is written once.
 extern "C" void _cchsh(double x, double *cosh_out, double *sinh_out) {
@@ -162,18 +198,9 @@ extern "C" void _cchsh(double x, double *cosh_out, double *sinh_out) {
     *sinh_out = _sinh(x);
     return;
   }
-  double e = _exp(x);
-  if (e == HUGE_VAL && x < HUGE_VAL) {
-    // e^x overflowed but e^x/2 may not: square the half-size exponential,
-    // halving one factor first so that the product rounds only once.
-    const double h = _exp(0.5 * x);
-    e = (0.5 * h) * h;
-    *sinh_out = e;
-    *cosh_out = e;
+  if (x > kExpCannotOverflow) {
+    cchsh_large(x, cosh_out, sinh_out);
     return;
   }
-  const double ei = 0.5 / e;
-  e = 0.5 * e;
-  *sinh_out = e - ei;
-  *cosh_out = e + ei;
+  store_from_exp(_exp(x), cosh_out, sinh_out);  // NaN takes this path too
 }

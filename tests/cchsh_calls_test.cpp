@@ -130,9 +130,9 @@ TEST(CchshCalls, OverflowBandSquaresTheHalfExponential) {
   double ch = kUnwritten, sh = kUnwritten;
   recording::start(&ch, &sh);
   recording::set_result("_exp", kInf);  // both calls overflow: the square is +inf
-  _cchsh(700.0, &ch, &sh);
+  _cchsh(709.5, &ch, &sh);
   ASSERT_EQ(2u, recording::calls().size());
-  EXPECT_EQ(bits_of(350.0), recording::calls()[1].arg_bits);
+  EXPECT_EQ(bits_of(354.75), recording::calls()[1].arg_bits);
   EXPECT_SAME_BITS(kInf, ch);
   EXPECT_SAME_BITS(kInf, sh);
 
