@@ -1,0 +1,191 @@
+// Benchmarks of the three routines against what a caller would write with the
+// C library, and against their own operation sequences written inline (the
+// bare cost, to show what the call and the routine's structure add).
+//
+// Latency: each call's argument depends on the previous result (through
+// r * 0.0, which adds the same multiply and add to every variant).
+// Throughput: independent calls over the same arguments.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+#include "tavrin_subr.h"
+
+namespace {
+
+constexpr int kArgs = 4096;
+
+// Arguments uniform in [lo, hi) with either sign, from a fixed seed.
+std::vector<double> arguments(double lo, double hi, std::uint64_t seed) {
+  std::vector<double> v(kArgs);
+  std::uint64_t s = seed;
+  for (double& x : v) {
+    s = s * 6364136223846793005u + 1442695040888963407u;
+    const double u = static_cast<double>(s >> 11) * 0x1p-53;
+    x = (s & 1) ? -(lo + (hi - lo) * u) : lo + (hi - lo) * u;
+  }
+  return v;
+}
+
+// Runs f over the arguments, dependent (latency) or independent (throughput).
+template <bool kDependent, typename F>
+void run(benchmark::State& state, const std::vector<double>& args, F f) {
+  double carry = 0.0;
+  for (auto _ : state) {
+    for (double x : args) {
+      const double r = f(kDependent ? x + carry : x);
+      if (kDependent) {
+        carry = r * 0.0;
+      } else {
+        benchmark::DoNotOptimize(r);
+      }
+    }
+    benchmark::DoNotOptimize(carry);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(args.size()));
+}
+
+// ---- _cchsh ------------------------------------------------------------
+
+// The calls return c + s, so that both outputs are used.
+
+double cosh_plus_sinh(double x) { return std::cosh(x) + std::sinh(x); }
+double exp_alone(double x) { return std::exp(x); }
+// The second path's operations in one plain function: one exp, a division,
+// a multiplication, a subtraction, an addition and the two stores.
+[[gnu::noinline]] void cchsh_bare(double x, double* c, double* s) {
+  double e = std::exp(x);
+  const double ei = 0.5 / e;
+  e = 0.5 * e;
+  *s = e - ei;
+  *c = e + ei;
+}
+// The first path's: the C library's cosh and sinh and the two stores.
+[[gnu::noinline]] void cchsh_bare_small(double x, double* c, double* s) {
+  *c = std::cosh(x);
+  *s = std::sinh(x);
+}
+template <void (*F)(double, double*, double*)>
+double sum_of(double x) {
+  double c, s;
+  F(x, &c, &s);
+  return c + s;
+}
+
+const std::vector<double>& small_x() { static const auto v = arguments(0.0, 0.5, 1); return v; }
+const std::vector<double>& mid_x() { static const auto v = arguments(0.5000000000000001, 20.0, 2); return v; }
+const std::vector<double>& large_x() { static const auto v = arguments(20.0, 709.0, 3); return v; }
+
+#define TAVRIN_BENCH_PAIR(name, args, f)                                                         \
+  void name##_latency(benchmark::State& s) { run<true>(s, args(), f); }                         \
+  void name##_throughput(benchmark::State& s) { run<false>(s, args(), f); }                     \
+  BENCHMARK(name##_latency);                                                                     \
+  BENCHMARK(name##_throughput)
+
+TAVRIN_BENCH_PAIR(cchsh_small, small_x, sum_of<_cchsh>);
+TAVRIN_BENCH_PAIR(cchsh_bare_small, small_x, sum_of<cchsh_bare_small>);
+TAVRIN_BENCH_PAIR(cosh_sinh_small, small_x, cosh_plus_sinh);
+TAVRIN_BENCH_PAIR(cchsh_mid, mid_x, sum_of<_cchsh>);
+TAVRIN_BENCH_PAIR(cosh_sinh_mid, mid_x, cosh_plus_sinh);
+TAVRIN_BENCH_PAIR(exp_mid, mid_x, exp_alone);
+TAVRIN_BENCH_PAIR(cchsh_bare_mid, mid_x, sum_of<cchsh_bare>);
+TAVRIN_BENCH_PAIR(cchsh_large, large_x, sum_of<_cchsh>);
+TAVRIN_BENCH_PAIR(cosh_sinh_large, large_x, cosh_plus_sinh);
+TAVRIN_BENCH_PAIR(exp_large, large_x, exp_alone);
+
+// ---- _redupi -----------------------------------------------------------
+
+constexpr double kPi = 0x1.921fb54442d18p+1;
+double remainder_pi(double x) { return std::remainder(x, kPi); }
+double naive_pi(double x) { return x - std::nearbyint(x / kPi) * kPi; }
+// The routine's operations, with the same saturation.
+[[gnu::always_inline]] inline double reduce_inline(double x) {
+  double q = x / kPi;
+  q = q >= 0.0 ? q + 0.5 : q - 0.5;
+  const std::int32_t k = q >= 2147483647.0 ? INT32_MAX
+                         : q >= -2147483648.0 ? static_cast<std::int32_t>(q)
+                                              : INT32_MIN;
+  const double t = k;
+  double r = x - t * 0x1.921fb54p+1;
+  r = r - t * 0x1.10b461p-29;
+  return r - t * 0x1.a62633145c06ep-57;
+}
+// ... in one plain function.
+[[gnu::noinline]] double redupi_bare(double x) { return reduce_inline(x); }
+
+const std::vector<double>& reduce_x() { static const auto v = arguments(0.0, 1e4, 4); return v; }
+
+TAVRIN_BENCH_PAIR(redupi, reduce_x, _redupi);
+TAVRIN_BENCH_PAIR(redupi_bare, reduce_x, redupi_bare);
+TAVRIN_BENCH_PAIR(remainder, reduce_x, remainder_pi);
+TAVRIN_BENCH_PAIR(naive_reduction, reduce_x, naive_pi);
+
+// ---- _ctans ------------------------------------------------------------
+
+// Arguments as (a, b) pairs; the second array gives b for each a.
+const std::vector<double>& pole_a() { static const auto v = [] {
+    auto d = arguments(1e-12, 1e-4, 5);
+    for (double& x : d) x += kPi / 2;
+    return d;
+  }();
+  return v; }
+const std::vector<double>& pole_b() { static const auto v = arguments(1e-12, 1e-4, 6); return v; }
+const std::vector<double>& square_a() { static const auto v = arguments(0.0, 1.0, 7); return v; }
+const std::vector<double>& square_b() { static const auto v = arguments(0.0, 1.0, 8); return v; }
+
+template <bool kDependent, typename F>
+void run_complex(benchmark::State& state, const std::vector<double>& as, const std::vector<double>& bs, F f) {
+  double carry = 0.0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < as.size(); ++i) {
+      const double r = f(kDependent ? as[i] + carry : as[i], bs[i]);
+      if (kDependent) {
+        carry = r * 0.0;
+      } else {
+        benchmark::DoNotOptimize(r);
+      }
+    }
+    benchmark::DoNotOptimize(carry);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(as.size()));
+}
+
+double ctans_call(double a, double b) { return _ctans({a, b}); }
+double direct_denominator(double a, double b) { return std::cos(a + a) + std::cosh(b + b); }
+// The routine's operations in one plain function, the reduction inlined.
+[[gnu::noinline]] double ctans_bare(double a, double b) {
+  const double x = reduce_inline(std::fabs(a + a));
+  const double y = std::fabs(b + b);
+  const double xx = x * x, yy = y * y;
+  double px = 1, py = 1, f = 1, n = 0, d = 0, rel;
+  do {
+    n += 1; f *= n; n += 1; f *= n;
+    px *= xx; py *= yy;
+    d += (py + px) / f;
+    n += 1; f *= n; n += 1; f *= n;
+    px *= xx; py *= yy;
+    d += (py - px) / f;
+    rel = ((py + px) / f) / d;
+  } while (std::fabs(rel) > 0x1.fb49140a1644fp-54);
+  return d;
+}
+
+#define TAVRIN_BENCH_COMPLEX(name, as, bs, f)                                                   \
+  void name##_latency(benchmark::State& s) { run_complex<true>(s, as(), bs(), f); }             \
+  void name##_throughput(benchmark::State& s) { run_complex<false>(s, as(), bs(), f); }         \
+  BENCHMARK(name##_latency);                                                                     \
+  BENCHMARK(name##_throughput)
+
+TAVRIN_BENCH_COMPLEX(ctans_pole, pole_a, pole_b, ctans_call);
+TAVRIN_BENCH_COMPLEX(ctans_bare_pole, pole_a, pole_b, ctans_bare);
+TAVRIN_BENCH_COMPLEX(direct_pole, pole_a, pole_b, direct_denominator);
+TAVRIN_BENCH_COMPLEX(ctans_square, square_a, square_b, ctans_call);
+TAVRIN_BENCH_COMPLEX(ctans_bare_square, square_a, square_b, ctans_bare);
+TAVRIN_BENCH_COMPLEX(direct_square, square_a, square_b, direct_denominator);
+
+}  // namespace
+
+BENCHMARK_MAIN();

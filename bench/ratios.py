@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Reads Google Benchmark JSON (from bench_routines) on stdin or from a file and
+prints the time ratios that matter as a Markdown table, median of repetitions
+where there are several."""
+import json
+import sys
+
+# (what, numerator, denominator, target or None)
+RATIOS = [
+    ("_cchsh vs cosh + sinh, 0.5 < \\|x\\| <= 20", "cchsh_mid", "cosh_sinh_mid", 0.40),
+    ("_cchsh vs its bare sequence, 0.5 < \\|x\\| <= 20", "cchsh_mid", "cchsh_bare_mid", 1.10),
+    ("_cchsh vs exp alone, 0.5 < \\|x\\| <= 20", "cchsh_mid", "exp_mid", None),
+    ("_cchsh vs its bare sequence, \\|x\\| <= 0.5", "cchsh_small", "cchsh_bare_small", 1.10),
+    ("_cchsh vs cosh + sinh, \\|x\\| <= 0.5", "cchsh_small", "cosh_sinh_small", None),
+    ("_cchsh vs cosh + sinh, 20 < \\|x\\| <= 709", "cchsh_large", "cosh_sinh_large", None),
+    ("_cchsh vs exp alone, 20 < \\|x\\| <= 709", "cchsh_large", "exp_large", None),
+    ("_redupi vs its bare sequence", "redupi", "redupi_bare", 1.10),
+    ("_redupi vs remainder(x, pi)", "redupi", "remainder", None),
+    ("_redupi vs x - nearbyint(x / pi) * pi", "redupi", "naive_reduction", None),
+    ("_ctans vs its bare sequence, near the pole", "ctans_pole", "ctans_bare_pole", 1.10),
+    ("_ctans vs its bare sequence, unit square", "ctans_square", "ctans_bare_square", 1.10),
+    ("_ctans vs cos 2a + cosh 2b, near the pole", "ctans_pole", "direct_pole", None),
+    ("_ctans vs cos 2a + cosh 2b, unit square", "ctans_square", "direct_square", None),
+]
+
+
+def main():
+    files = [a for a in sys.argv[1:] if not a.startswith("--")]
+    data = json.load(open(files[0]) if files else sys.stdin)
+    times = {}
+    for b in data["benchmarks"]:
+        name = b.get("run_name", b["name"])
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                times[name] = b["cpu_time"]
+        elif name not in times or b.get("repetitions", 1) <= 1:
+            times.setdefault(name, b["cpu_time"])
+    per_call = {name: t / 4096 for name, t in times.items()}
+
+    print("| comparison | latency ratio | throughput ratio | target |")
+    print("|---|---|---|---|")
+    failed = False
+    for what, num, den, target in RATIOS:
+        cells = []
+        for mode in ("latency", "throughput"):
+            r = per_call[f"{num}_{mode}"] / per_call[f"{den}_{mode}"]
+            mark = ""
+            if target is not None:
+                mark = " ✓" if r <= target else " ✗"
+                failed |= r > target
+            cells.append(f"{r:.2f}{mark}")
+        print(f"| {what} | {cells[0]} | {cells[1]} | {'≤ %.2f' % target if target else ''} |")
+    print()
+    print("| benchmark | ns per call (latency) | ns per call (throughput) |")
+    print("|---|---|---|")
+    for name in sorted({n.rsplit("_", 1)[0] for n in per_call}):
+        print(f"| {name} | {per_call[name + '_latency']:.2f} | {per_call[name + '_throughput']:.2f} |")
+    return 1 if failed and "--strict" in sys.argv else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
