@@ -75,14 +75,23 @@ double sum_of(double x) {
   return c + s;
 }
 
-const std::vector<double>& small_x() { static const auto v = arguments(0.0, 0.5, 1); return v; }
-const std::vector<double>& mid_x() { static const auto v = arguments(0.5000000000000001, 20.0, 2); return v; }
-const std::vector<double>& large_x() { static const auto v = arguments(20.0, 709.0, 3); return v; }
+const std::vector<double>& small_x() {
+  static const auto v = arguments(0.0, 0.5, 1);
+  return v;
+}
+const std::vector<double>& mid_x() {
+  static const auto v = arguments(0.5000000000000001, 20.0, 2);
+  return v;
+}
+const std::vector<double>& large_x() {
+  static const auto v = arguments(20.0, 709.0, 3);
+  return v;
+}
 
-#define TAVRIN_BENCH_PAIR(name, args, f)                                                         \
-  void name##_latency(benchmark::State& s) { run<true>(s, args(), f); }                         \
-  void name##_throughput(benchmark::State& s) { run<false>(s, args(), f); }                     \
-  BENCHMARK(name##_latency);                                                                     \
+#define TAVRIN_BENCH_PAIR(name, args, f)                                    \
+  void name##_latency(benchmark::State& s) { run<true>(s, args(), f); }     \
+  void name##_throughput(benchmark::State& s) { run<false>(s, args(), f); } \
+  BENCHMARK(name##_latency);                                                \
   BENCHMARK(name##_throughput)
 
 TAVRIN_BENCH_PAIR(cchsh_small, small_x, sum_of<_cchsh>);
@@ -105,7 +114,7 @@ double naive_pi(double x) { return x - std::nearbyint(x / kPi) * kPi; }
 [[gnu::always_inline]] inline double reduce_inline(double x) {
   double q = x / kPi;
   q = q >= 0.0 ? q + 0.5 : q - 0.5;
-  const std::int32_t k = q >= 2147483647.0 ? INT32_MAX
+  const std::int32_t k = q >= 2147483647.0    ? INT32_MAX
                          : q >= -2147483648.0 ? static_cast<std::int32_t>(q)
                                               : INT32_MIN;
   const double t = k;
@@ -116,7 +125,10 @@ double naive_pi(double x) { return x - std::nearbyint(x / kPi) * kPi; }
 // ... in one plain function.
 [[gnu::noinline]] double redupi_bare(double x) { return reduce_inline(x); }
 
-const std::vector<double>& reduce_x() { static const auto v = arguments(0.0, 1e4, 4); return v; }
+const std::vector<double>& reduce_x() {
+  static const auto v = arguments(0.0, 1e4, 4);
+  return v;
+}
 
 TAVRIN_BENCH_PAIR(redupi, reduce_x, _redupi);
 TAVRIN_BENCH_PAIR(redupi_bare, reduce_x, redupi_bare);
@@ -126,18 +138,30 @@ TAVRIN_BENCH_PAIR(naive_reduction, reduce_x, naive_pi);
 // ---- _ctans ------------------------------------------------------------
 
 // Arguments as (a, b) pairs; the second array gives b for each a.
-const std::vector<double>& pole_a() { static const auto v = [] {
+const std::vector<double>& pole_a() {
+  static const auto v = [] {
     auto d = arguments(1e-12, 1e-4, 5);
     for (double& x : d) x += kPi / 2;
     return d;
   }();
-  return v; }
-const std::vector<double>& pole_b() { static const auto v = arguments(1e-12, 1e-4, 6); return v; }
-const std::vector<double>& square_a() { static const auto v = arguments(0.0, 1.0, 7); return v; }
-const std::vector<double>& square_b() { static const auto v = arguments(0.0, 1.0, 8); return v; }
+  return v;
+}
+const std::vector<double>& pole_b() {
+  static const auto v = arguments(1e-12, 1e-4, 6);
+  return v;
+}
+const std::vector<double>& square_a() {
+  static const auto v = arguments(0.0, 1.0, 7);
+  return v;
+}
+const std::vector<double>& square_b() {
+  static const auto v = arguments(0.0, 1.0, 8);
+  return v;
+}
 
 template <bool kDependent, typename F>
-void run_complex(benchmark::State& state, const std::vector<double>& as, const std::vector<double>& bs, F f) {
+void run_complex(benchmark::State& state, const std::vector<double>& as,
+                 const std::vector<double>& bs, F f) {
   double carry = 0.0;
   for (auto _ : state) {
     for (size_t i = 0; i < as.size(); ++i) {
@@ -162,21 +186,29 @@ double direct_denominator(double a, double b) { return std::cos(a + a) + std::co
   const double xx = x * x, yy = y * y;
   double px = 1, py = 1, f = 1, n = 0, d = 0, rel;
   do {
-    n += 1; f *= n; n += 1; f *= n;
-    px *= xx; py *= yy;
+    n += 1;
+    f *= n;
+    n += 1;
+    f *= n;
+    px *= xx;
+    py *= yy;
     d += (py + px) / f;
-    n += 1; f *= n; n += 1; f *= n;
-    px *= xx; py *= yy;
+    n += 1;
+    f *= n;
+    n += 1;
+    f *= n;
+    px *= xx;
+    py *= yy;
     d += (py - px) / f;
     rel = ((py + px) / f) / d;
   } while (std::fabs(rel) > 0x1.fb49140a1644fp-54);
   return d;
 }
 
-#define TAVRIN_BENCH_COMPLEX(name, as, bs, f)                                                   \
-  void name##_latency(benchmark::State& s) { run_complex<true>(s, as(), bs(), f); }             \
-  void name##_throughput(benchmark::State& s) { run_complex<false>(s, as(), bs(), f); }         \
-  BENCHMARK(name##_latency);                                                                     \
+#define TAVRIN_BENCH_COMPLEX(name, as, bs, f)                                           \
+  void name##_latency(benchmark::State& s) { run_complex<true>(s, as(), bs(), f); }     \
+  void name##_throughput(benchmark::State& s) { run_complex<false>(s, as(), bs(), f); } \
+  BENCHMARK(name##_latency);                                                            \
   BENCHMARK(name##_throughput)
 
 TAVRIN_BENCH_COMPLEX(ctans_pole, pole_a, pole_b, ctans_call);

@@ -7,11 +7,11 @@
 
 #include "tavrin_subr.h"
 
-#include "mathlib.h"
-
 #include <cmath>
 #include <complex>
 #include <cstdint>
+
+#include "mathlib.h"
 
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error "tavrin_subr must not be compiled with fast-math: its results depend on IEEE semantics"
@@ -32,7 +32,8 @@ namespace {
 
 // Bit-exact constants, each checked against its bit pattern at compile time.
 #if defined(__GNUC__) || defined(__clang__)
-#define TAVRIN_BITS_ARE(value, bits) static_assert(__builtin_bit_cast(std::uint64_t, value) == (bits), #value)
+#define TAVRIN_BITS_ARE(value, bits) \
+  static_assert(__builtin_bit_cast(std::uint64_t, value) == (bits), #value)
 #else
 #define TAVRIN_BITS_ARE(value, bits) static_assert(sizeof(value) == 8, #value)
 #endif

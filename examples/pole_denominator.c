@@ -15,7 +15,7 @@
 #include "tavrin_subr.h"
 
 /* The double nearest pi/2 and the rest of pi/2 beyond it. */
-static const double half_pi_hi = 0x1.921fb54442d18p+0; /* 0x3FF921FB54442D18 */
+static const double half_pi_hi = 0x1.921fb54442d18p+0;  /* 0x3FF921FB54442D18 */
 static const double half_pi_lo = 0x1.1a62633145c07p-54; /* 0x3C91A62633145C07 */
 
 static double _Complex make_complex(double re, double im) {
@@ -28,8 +28,7 @@ static double _Complex make_complex(double re, double im) {
 int main(void) {
   static const double distances[] = {1e-2, 1e-4, 1e-6, 1e-7, 1e-8, 1e-10, 1e-12};
   printf("tan(a + ib) near its pole: a = pi/2 + d, b = d\n");
-  printf("%-8s %-24s %-24s %-24s\n", "d", "cos 2a + cosh 2b", "_ctans(a + ib)",
-         "reference");
+  printf("%-8s %-24s %-24s %-24s\n", "d", "cos 2a + cosh 2b", "_ctans(a + ib)", "reference");
   for (size_t i = 0; i < sizeof distances / sizeof distances[0]; ++i) {
     const double d = distances[i];
     const double a = half_pi_hi + d;

@@ -16,8 +16,8 @@ inline double read_double(const std::uint8_t* data, std::size_t index) {
 
 // A property that must hold for every input: abort, which libFuzzer reports
 // as a crash together with the input.
-#define FUZZ_REQUIRE(condition) \
-  do {                          \
+#define FUZZ_REQUIRE(condition)     \
+  do {                              \
     if (!(condition)) std::abort(); \
   } while (0)
 

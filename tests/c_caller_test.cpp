@@ -1,11 +1,12 @@
 // A C caller (double _Complex) and a C++ caller (std::complex<double>) reach
 // the same symbols and get the same bits.
+#include "c_caller.h"
+
 #include <gtest/gtest.h>
 
 #include <complex>
 #include <limits>
 
-#include "c_caller.h"
 #include "support/bits.h"
 #include "support/rng.h"
 #include "tavrin_subr.h"
@@ -14,8 +15,18 @@ namespace {
 
 TEST(CCaller, SameBitsAsCxx) {
   const double inf = std::numeric_limits<double>::infinity();
-  const double special[] = {0.0, -0.0, 0.25, -0.5, 0.5000000000000001, 1.5707963267948966,
-                            38.0, 710.0, 1e10, inf, -inf, std::numeric_limits<double>::quiet_NaN()};
+  const double special[] = {0.0,
+                            -0.0,
+                            0.25,
+                            -0.5,
+                            0.5000000000000001,
+                            1.5707963267948966,
+                            38.0,
+                            710.0,
+                            1e10,
+                            inf,
+                            -inf,
+                            std::numeric_limits<double>::quiet_NaN()};
   SplitMix64 rng(3);
   for (int i = 0; i < 2000; ++i) {
     const double re = i < 144 ? special[i % 12] : rng.log_uniform(-20, 12);

@@ -101,7 +101,8 @@ struct StoreCase {
 const StoreCase kStores[] = {
     {0.25, "_cosh", 11.0, 11.0, std::sinh(0.25), std::sinh(0.25),
      "first path: cosine stored first, the sine last"},
-    {1.0, "_exp", 4.0, 2.125, 1.875, 2.125, "second path: e = 2, ei = 0.125; sine first, cosine last"},
+    {1.0, "_exp", 4.0, 2.125, 1.875, 2.125,
+     "second path: e = 2, ei = 0.125; sine first, cosine last"},
     {-1.0, "_exp", 0.25, 2.125, -1.875, 2.125, "second path below zero: e = 0.125, ei = 2"},
     {2.0, "_exp", 0.0, kInf, -kInf, kInf, "_exp gives +0: ei = 0.5 / 0 = +inf"},
     {kNaN, "_exp", kNaN, kNaN, kNaN, kNaN, "NaN from _exp propagates to both"},

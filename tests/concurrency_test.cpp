@@ -18,7 +18,8 @@ struct Results {
 
 Results run(const std::vector<double>& xs, const std::vector<double>& ys, size_t start) {
   const size_t n = xs.size();
-  Results r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
+  Results r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n),
+            std::vector<double>(n)};
   // Each thread starts at its own offset so that the calls interleave.
   for (size_t k = 0; k < n; ++k) {
     const size_t i = (start + k) % n;

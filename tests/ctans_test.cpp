@@ -29,8 +29,7 @@ const CtansCase kCases[] = {
     {0.1, 0.1, 0.04000017777783422,
      "X == Y: the second terms are 0, the stop test must not see that (4 passes)"},
     {0.25, 0.25, 0.25004340331600805, "X == Y, 4 passes"},
-    {1.5707963267948966, 0.0, 7.498798913309288e-33,
-     "at the pole: 2a reduces to -1.2e-16, 1 pass"},
+    {1.5707963267948966, 0.0, 7.498798913309288e-33, "at the pole: 2a reduces to -1.2e-16, 1 pass"},
     {1.5, 0.0, 0.010007503399554541, "1 + cos 3: 2a reduces to 3 - pi, 3 passes"},
     {0.7, 0.05, 0.8350370251555627, "6 passes"},
     {0.0, 0.5, 0.5430806348152436, "cosh 1 - 1, 5 passes"},
@@ -96,10 +95,8 @@ std::complex<double> near_pole(SplitMix64& r) {
 std::complex<double> large_b(SplitMix64& r) { return {r.uniform(0, 1.6), r.uniform(0, 38)}; }
 
 const Region kRegions[] = {
-    {"unit square", 5.0, unit_square},
-    {"X == Y", 2.5, x_equals_y},
-    {"X close to Y", 3.0, x_near_y},
-    {"near the pole", 2.0, near_pole},
+    {"unit square", 5.0, unit_square}, {"X == Y", 2.5, x_equals_y},
+    {"X close to Y", 3.0, x_near_y},   {"near the pole", 2.0, near_pole},
     {"b up to 38", 40.0, large_b},
 };
 
@@ -120,9 +117,10 @@ TEST(Ctans, AccuracyAgainstQuadSeries) {
         worst_z = z;
       }
     }
-    std::printf("%-14s worst %.3f ulp at %a + %a i\n", region.name, worst, worst_z.real(), worst_z.imag());
-    EXPECT_LE(worst, region.bound_ulp) << region.name << " at " << describe(worst_z.real()) << " + i "
-                                       << describe(worst_z.imag());
+    std::printf("%-14s worst %.3f ulp at %a + %a i\n", region.name, worst, worst_z.real(),
+                worst_z.imag());
+    EXPECT_LE(worst, region.bound_ulp)
+        << region.name << " at " << describe(worst_z.real()) << " + i " << describe(worst_z.imag());
   }
 }
 

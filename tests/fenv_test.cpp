@@ -15,8 +15,8 @@ namespace {
 // flags on the way.
 void exercise_all() {
   const double inf = std::numeric_limits<double>::infinity();
-  const double values[] = {0.0, -0.0, 0.3, 3.0, 1e10, 710.0, -746.0, inf, -inf,
-                           std::numeric_limits<double>::quiet_NaN()};
+  const double values[] = {0.0,   -0.0,   0.3, 3.0,  1e10,
+                           710.0, -746.0, inf, -inf, std::numeric_limits<double>::quiet_NaN()};
   for (double a : values) {
     volatile double sink = _redupi(a);
     for (double b : values) sink = _ctans({a, b});

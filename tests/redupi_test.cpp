@@ -31,7 +31,8 @@ const RedupiCase kCases[] = {
     {-1.5707963267948966, 1.5707963267948966, "quotient exactly -0.5"},
     {1.5707963267948963, -1.570796326794897, "quotient 0.5 - 2^-54: adding 0.5 rounds it to 1.0"},
     {-1.5707963267948963, 1.570796326794897, "the same below zero"},
-    {4.71238898038469, -1.5707963267948968, "quotient exactly 1.5 (the double nearest 3pi/2): multiple 2"},
+    {4.71238898038469, -1.5707963267948968,
+     "quotient exactly 1.5 (the double nearest 3pi/2): multiple 2"},
     {1e9, 0.5773953638967404, "multiple 318309886"},
     {6e9, 0.32277967880226116, "beyond 2^26 pi t*P1 rounds: x - k pi is 0.32277988741851778"},
     {1e10, 3253481150.880584, "multiple saturated at 2147483647"},
@@ -58,7 +59,8 @@ TEST(Redupi, SaturationIsContinuous) {
     SCOPED_TRACE(describe(x));
     EXPECT_EQ(2147483647.0, removed_multiple(x, _redupi(x)));
   }
-  for (double x : {-2147483647.5 * pi, -2147483648.0 * pi, -2147483648.5 * pi, -2147483649.0 * pi}) {
+  for (double x :
+       {-2147483647.5 * pi, -2147483648.0 * pi, -2147483648.5 * pi, -2147483649.0 * pi}) {
     SCOPED_TRACE(describe(x));
     EXPECT_EQ(-2147483648.0, removed_multiple(x, _redupi(x)));
   }
@@ -84,7 +86,9 @@ TEST(Redupi, AccurateWhereTheHighProductIsExact) {
       worst_x = x;
     }
     ASSERT_LE(std::fabs(r), kPiA / 2 + 0x1p-52 * std::fabs(x)) << describe(x);
-    ASSERT_LE(std::fabs(k - static_cast<double>(minus_multiple_of_pi(x, 0.0) / minus_multiple_of_pi(0.0, -1.0))), 0.5 + 1e-6)
+    ASSERT_LE(std::fabs(k - static_cast<double>(minus_multiple_of_pi(x, 0.0) /
+                                                minus_multiple_of_pi(0.0, -1.0))),
+              0.5 + 1e-6)
         << "not the nearest multiple for " << describe(x);
   }
   EXPECT_LE(worst, 1.0) << "at " << describe(worst_x);

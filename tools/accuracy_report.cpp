@@ -43,7 +43,8 @@ double ulp_error(double got, const Big& exact) {
   if (mpfr_nan_p(exact.v)) return std::isnan(got) ? 0.0 : INFINITY;
   if (std::isnan(got)) return INFINITY;
   if (mpfr_zero_p(exact.v)) return got == 0.0 ? 0.0 : INFINITY;
-  if (std::isinf(got)) return mpfr_inf_p(exact.v) && (got > 0) == (mpfr_sgn(exact.v) > 0) ? 0.0 : INFINITY;
+  if (std::isinf(got))
+    return mpfr_inf_p(exact.v) && (got > 0) == (mpfr_sgn(exact.v) > 0) ? 0.0 : INFINITY;
   Big diff;
   mpfr_sub_d(diff.v, exact.v, got, MPFR_RNDN);
   mpfr_abs(diff.v, diff.v, MPFR_RNDN);
@@ -258,15 +259,17 @@ void write_svg(const char* path, const std::vector<PoleRow>& rows) {
   const char* colours[] = {"#c0392b", "#2471a3"};
   const char* labels[] = {"cos 2a + cosh 2b", "_ctans(a + ib)"};
   for (int series = 0; series < 2; ++series) {
-    std::fprintf(f, "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2\" points=\"", colours[series]);
+    std::fprintf(f, "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2\" points=\"",
+                 colours[series]);
     for (const PoleRow& r : rows) {
       std::fprintf(f, "%.1f,%.1f ", px(std::log10(r.distance)),
                    py(lg_err(series ? r.ctans_rel : r.direct_rel)));
     }
     std::fprintf(f, "\"/>\n");
     for (const PoleRow& r : rows) {
-      std::fprintf(f, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"%s\"/>\n", px(std::log10(r.distance)),
-                   py(lg_err(series ? r.ctans_rel : r.direct_rel)), colours[series]);
+      std::fprintf(f, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"%s\"/>\n",
+                   px(std::log10(r.distance)), py(lg_err(series ? r.ctans_rel : r.direct_rel)),
+                   colours[series]);
     }
     std::fprintf(f,
                  "<rect x=\"%g\" y=\"%g\" width=\"14\" height=\"3\" fill=\"%s\"/>"
@@ -304,22 +307,25 @@ int main(int argc, char** argv) {
       return st;
     }));
   }
-  std::printf("Error in ulp against MPFR (%d bits), %ld random inputs per range.\n\n", static_cast<int>(kPrec),
-              count);
+  std::printf("Error in ulp against MPFR (%d bits), %ld random inputs per range.\n\n",
+              static_cast<int>(kPrec), count);
   std::printf("| routine | range | max ulp | mean ulp | worst input |\n|---|---|---|---|---|\n");
   for (size_t i = 0; i < jobs.size(); ++i) {
     const Stats s = jobs[i].get();
-    std::printf("| `%s` | %s | %.4f | %.3f | `%s` |\n", kRanges[i].routine, kRanges[i].name, s.max_ulp,
-                s.sum_ulp / static_cast<double>(s.n), s.worst.c_str());
+    std::printf("| `%s` | %s | %.4f | %.3f | `%s` |\n", kRanges[i].routine, kRanges[i].name,
+                s.max_ulp, s.sum_ulp / static_cast<double>(s.n), s.worst.c_str());
   }
 
   const int samples = static_cast<int>(std::clamp(count / 100, 100L, 10000L));
   std::vector<PoleRow> rows;
   for (int e = -2; e >= -16; --e) rows.push_back(pole_row(std::pow(10.0, e), samples));
-  std::printf("\nNear the pole at pi/2: worst relative error against the exact cos 2a + cosh 2b, "
-              "%d points at each distance.\n\n| distance | cos 2a + cosh 2b | `_ctans` |\n|---|---|---|\n",
-              samples);
-  for (const PoleRow& r : rows) std::printf("| 1e%d | %.2e | %.2e |\n", static_cast<int>(std::lround(std::log10(r.distance))), r.direct_rel, r.ctans_rel);
+  std::printf(
+      "\nNear the pole at pi/2: worst relative error against the exact cos 2a + cosh 2b, "
+      "%d points at each distance.\n\n| distance | cos 2a + cosh 2b | `_ctans` |\n|---|---|---|\n",
+      samples);
+  for (const PoleRow& r : rows)
+    std::printf("| 1e%d | %.2e | %.2e |\n", static_cast<int>(std::lround(std::log10(r.distance))),
+                r.direct_rel, r.ctans_rel);
   if (svg) write_svg(svg, rows);
   mpfr_free_cache();
   return 0;

@@ -14,8 +14,8 @@ static int check_bits(const char *what, double got, uint64_t expected) {
   return bits == expected ? 0 : 1;
 }
 
-#define REDUPI_100 0xBFE0FDAA22168C23u     /* _redupi(100) = -0.5309649148733836 */
-#define CTANS_QUARTER 0x3FD000B60BF4A8A2u  /* _ctans(0.25 + 0.25i) = 0.25004340331600805 */
-#define CCHSH_710 0x7FE3E21A464507FAu      /* cosh and sinh of 710 = 1.1169973830808557e+308 */
+#define REDUPI_100 0xBFE0FDAA22168C23u    /* _redupi(100) = -0.5309649148733836 */
+#define CTANS_QUARTER 0x3FD000B60BF4A8A2u /* _ctans(0.25 + 0.25i) = 0.25004340331600805 */
+#define CCHSH_710 0x7FE3E21A464507FAu     /* cosh and sinh of 710 = 1.1169973830808557e+308 */
 
 #endif

@@ -51,7 +51,8 @@ struct Digest {
 
 // A double with a random significand and sign, exponent in [lo, hi].
 double random_binade(SplitMix64& rng, int lo, int hi) {
-  const std::uint64_t e = static_cast<std::uint64_t>(lo + 1023 + static_cast<int>(rng.next() % (hi - lo + 1)));
+  const std::uint64_t e =
+      static_cast<std::uint64_t>(lo + 1023 + static_cast<int>(rng.next() % (hi - lo + 1)));
   const std::uint64_t r = rng.next();
   return from_bits((r & 0x8000000000000000u) | (e << 52) | (r & 0x000FFFFFFFFFFFFFu));
 }
@@ -62,11 +63,30 @@ double step(double x, int n) {
   return x;
 }
 
-const double kSpecials[] = {0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 0x1p-1074, -0x1p-1074, 0x1p-1022,
-                            std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                            kInf, -kInf, std::numeric_limits<double>::quiet_NaN(),
-                            1.5707963267948966, 1.5707963267948963, 3.141592653589793, 710.0,
-                            710.4758600739439, -746.0, 38.517, 1e10, -1e10, 6.7e9};
+const double kSpecials[] = {0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            1.0,
+                            -1.0,
+                            0x1p-1074,
+                            -0x1p-1074,
+                            0x1p-1022,
+                            std::numeric_limits<double>::max(),
+                            -std::numeric_limits<double>::max(),
+                            kInf,
+                            -kInf,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            1.5707963267948966,
+                            1.5707963267948963,
+                            3.141592653589793,
+                            710.0,
+                            710.4758600739439,
+                            -746.0,
+                            38.517,
+                            1e10,
+                            -1e10,
+                            6.7e9};
 constexpr int kSpecialCount = sizeof kSpecials / sizeof kSpecials[0];
 
 // The arguments for _redupi: specials, halfway quotients (k + 1/2) pi and the
@@ -79,7 +99,8 @@ std::vector<double> redupi_inputs() {
     const double centre = (k + 0.5) * kPi;
     for (int s = -2; s <= 2; ++s) v.push_back(step(centre, s));
   }
-  for (double q : {2147483646.5, 2147483647.0, 2147483647.5, -2147483647.5, -2147483648.0, -2147483648.5}) {
+  for (double q :
+       {2147483646.5, 2147483647.0, 2147483647.5, -2147483647.5, -2147483648.0, -2147483648.5}) {
     for (int s = -64; s <= 64; ++s) v.push_back(step(q * kPi, s));
   }
   while (v.size() < kPerRoutine) {

@@ -38,8 +38,8 @@ inline ::testing::AssertionResult SameBitsFormat(const char* expected_expr, cons
                                                  double expected, double actual) {
   if (same_bits(expected, actual)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << actual_expr << " is " << describe(actual) << "\n  expected " << expected_expr
-         << " = " << describe(expected);
+         << actual_expr << " is " << describe(actual) << "\n  expected " << expected_expr << " = "
+         << describe(expected);
 }
 
 #define EXPECT_SAME_BITS(expected, actual) EXPECT_PRED_FORMAT2(SameBitsFormat, expected, actual)

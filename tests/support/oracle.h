@@ -23,7 +23,8 @@ inline quad minus_multiple_of_pi(double x, double k) {
 
 // The multiple of pi that r = x - k*pi removed, recovered from the result.
 inline double removed_multiple(double x, double r) {
-  return std::nearbyint(static_cast<double>((static_cast<quad>(x) - r) / minus_multiple_of_pi(0.0, -1.0)));
+  return std::nearbyint(
+      static_cast<double>((static_cast<quad>(x) - r) / minus_multiple_of_pi(0.0, -1.0)));
 }
 
 // cosh y - cos x = sum_{m>=1} (Y^m - (-X)^m) / (2m)!, summed in quad until
@@ -38,7 +39,8 @@ inline quad cosh_minus_cos(double x, double y) {
     fact *= static_cast<quad>(2 * m - 1) * (2 * m);
     sum += (py - px) / fact;
     // (py - px) is 0 for even m when X == Y: judge the size of the terms.
-    if (m > 2 && (quad_abs(py) + quad_abs(px)) / fact <= quad_abs(sum) * static_cast<quad>(1e-36)) break;
+    if (m > 2 && (quad_abs(py) + quad_abs(px)) / fact <= quad_abs(sum) * static_cast<quad>(1e-36))
+      break;
   }
   return sum;
 }

@@ -24,7 +24,8 @@ double record(const char* function, double x, double (*real)(double)) {
   State& s = state();
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
-  s.calls.push_back({function, bits, s.cosh_out ? *s.cosh_out : NAN, s.sinh_out ? *s.sinh_out : NAN});
+  s.calls.push_back(
+      {function, bits, s.cosh_out ? *s.cosh_out : NAN, s.sinh_out ? *s.sinh_out : NAN});
   const auto it = s.fixed.find(function);
   return it != s.fixed.end() ? it->second : real(x);
 }
@@ -51,6 +52,12 @@ void set_result(const std::string& function, std::optional<double> value) {
 
 }  // namespace recording
 
-extern "C" double _exp(double x) { return record("_exp", x, [](double v) { return std::exp(v); }); }
-extern "C" double _cosh(double x) { return record("_cosh", x, [](double v) { return std::cosh(v); }); }
-extern "C" double _sinh(double x) { return record("_sinh", x, [](double v) { return std::sinh(v); }); }
+extern "C" double _exp(double x) {
+  return record("_exp", x, [](double v) { return std::exp(v); });
+}
+extern "C" double _cosh(double x) {
+  return record("_cosh", x, [](double v) { return std::cosh(v); });
+}
+extern "C" double _sinh(double x) {
+  return record("_sinh", x, [](double v) { return std::sinh(v); });
+}

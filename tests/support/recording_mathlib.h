@@ -12,7 +12,7 @@
 #include <vector>
 
 struct MathCall {
-  std::string function;   // "_exp", "_cosh" or "_sinh"
+  std::string function;    // "_exp", "_cosh" or "_sinh"
   std::uint64_t arg_bits;  // the argument exactly as passed
   double cosh_slot;        // the watched cosine output at the time of the call
   double sinh_slot;        // the watched sine output at the time of the call

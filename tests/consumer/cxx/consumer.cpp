@@ -11,7 +11,8 @@ int main() {
   _cchsh(710.0, &c, &s);
   int failures = 0;
   failures += check_bits("_redupi(100)", _redupi(100.0), REDUPI_100);
-  failures += check_bits("_ctans(0.25 + 0.25i)", _ctans(std::complex<double>(0.25, 0.25)), CTANS_QUARTER);
+  failures +=
+      check_bits("_ctans(0.25 + 0.25i)", _ctans(std::complex<double>(0.25, 0.25)), CTANS_QUARTER);
   failures += check_bits("_cchsh(710) cosh", c, CCHSH_710);
   failures += check_bits("_cchsh(710) sinh", s, CCHSH_710);
   return failures != 0;
