@@ -30,13 +30,15 @@ std::vector<double> arguments(double lo, double hi, std::uint64_t seed) {
   return v;
 }
 
-// Runs f over the arguments, dependent (latency) or independent (throughput).
-template <bool kDependent, typename F>
-void run(benchmark::State& state, const std::vector<double>& args, F f) {
+// Makes n calls per iteration, call(i, carry) giving the i-th result:
+// dependent (latency: carry = previous result * 0.0, added to the argument)
+// or independent (throughput: carry unused).
+template <bool kDependent, typename Call>
+void run_calls(benchmark::State& state, size_t n, Call call) {
   double carry = 0.0;
   for (auto _ : state) {
-    for (double x : args) {
-      const double r = f(kDependent ? x + carry : x);
+    for (size_t i = 0; i < n; ++i) {
+      const double r = call(i, carry);
       if (kDependent) {
         carry = r * 0.0;
       } else {
@@ -45,7 +47,15 @@ void run(benchmark::State& state, const std::vector<double>& args, F f) {
     }
     benchmark::DoNotOptimize(carry);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(args.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+
+// f(x) over the arguments.
+template <bool kDependent, typename F>
+void run(benchmark::State& state, const std::vector<double>& args, F f) {
+  run_calls<kDependent>(state, args.size(), [&](size_t i, double carry) {
+    return f(kDependent ? args[i] + carry : args[i]);
+  });
 }
 
 // ---- _cchsh ------------------------------------------------------------
@@ -75,23 +85,14 @@ double sum_of(double x) {
   return c + s;
 }
 
-const std::vector<double>& small_x() {
-  static const auto v = arguments(0.0, 0.5, 1);
-  return v;
-}
-const std::vector<double>& mid_x() {
-  static const auto v = arguments(0.5000000000000001, 20.0, 2);
-  return v;
-}
-const std::vector<double>& large_x() {
-  static const auto v = arguments(20.0, 709.0, 3);
-  return v;
-}
+const std::vector<double> small_x = arguments(0.0, 0.5, 1);
+const std::vector<double> mid_x = arguments(0.5000000000000001, 20.0, 2);
+const std::vector<double> large_x = arguments(20.0, 709.0, 3);
 
-#define TAVRIN_BENCH_PAIR(name, args, f)                                    \
-  void name##_latency(benchmark::State& s) { run<true>(s, args(), f); }     \
-  void name##_throughput(benchmark::State& s) { run<false>(s, args(), f); } \
-  BENCHMARK(name##_latency);                                                \
+#define TAVRIN_BENCH_PAIR(name, args, f)                                  \
+  void name##_latency(benchmark::State& s) { run<true>(s, args, f); }     \
+  void name##_throughput(benchmark::State& s) { run<false>(s, args, f); } \
+  BENCHMARK(name##_latency);                                              \
   BENCHMARK(name##_throughput)
 
 TAVRIN_BENCH_PAIR(cchsh_small, small_x, sum_of<_cchsh>);
@@ -125,10 +126,7 @@ double naive_pi(double x) { return x - std::nearbyint(x / kPi) * kPi; }
 // ... in one plain function.
 [[gnu::noinline]] double redupi_bare(double x) { return reduce_inline(x); }
 
-const std::vector<double>& reduce_x() {
-  static const auto v = arguments(0.0, 1e4, 4);
-  return v;
-}
+const std::vector<double> reduce_x = arguments(0.0, 1e4, 4);
 
 TAVRIN_BENCH_PAIR(redupi, reduce_x, _redupi);
 TAVRIN_BENCH_PAIR(redupi_bare, reduce_x, redupi_bare);
@@ -138,43 +136,22 @@ TAVRIN_BENCH_PAIR(naive_reduction, reduce_x, naive_pi);
 // ---- _ctans ------------------------------------------------------------
 
 // Arguments as (a, b) pairs; the second array gives b for each a.
-const std::vector<double>& pole_a() {
-  static const auto v = [] {
-    auto d = arguments(1e-12, 1e-4, 5);
-    for (double& x : d) x += kPi / 2;
-    return d;
-  }();
-  return v;
-}
-const std::vector<double>& pole_b() {
-  static const auto v = arguments(1e-12, 1e-4, 6);
-  return v;
-}
-const std::vector<double>& square_a() {
-  static const auto v = arguments(0.0, 1.0, 7);
-  return v;
-}
-const std::vector<double>& square_b() {
-  static const auto v = arguments(0.0, 1.0, 8);
-  return v;
-}
+const std::vector<double> pole_a = [] {
+  auto d = arguments(1e-12, 1e-4, 5);
+  for (double& x : d) x += kPi / 2;
+  return d;
+}();
+const std::vector<double> pole_b = arguments(1e-12, 1e-4, 6);
+const std::vector<double> square_a = arguments(0.0, 1.0, 7);
+const std::vector<double> square_b = arguments(0.0, 1.0, 8);
 
+// f(a, b) over pairs of arguments.
 template <bool kDependent, typename F>
 void run_complex(benchmark::State& state, const std::vector<double>& as,
                  const std::vector<double>& bs, F f) {
-  double carry = 0.0;
-  for (auto _ : state) {
-    for (size_t i = 0; i < as.size(); ++i) {
-      const double r = f(kDependent ? as[i] + carry : as[i], bs[i]);
-      if (kDependent) {
-        carry = r * 0.0;
-      } else {
-        benchmark::DoNotOptimize(r);
-      }
-    }
-    benchmark::DoNotOptimize(carry);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(as.size()));
+  run_calls<kDependent>(state, as.size(), [&](size_t i, double carry) {
+    return f(kDependent ? as[i] + carry : as[i], bs[i]);
+  });
 }
 
 double ctans_call(double a, double b) { return _ctans({a, b}); }
@@ -185,30 +162,26 @@ double direct_denominator(double a, double b) { return std::cos(a + a) + std::co
   const double y = std::fabs(b + b);
   const double xx = x * x, yy = y * y;
   double px = 1, py = 1, f = 1, n = 0, d = 0, rel;
+  const auto advance = [&] {
+    f *= (n += 1);
+    f *= (n += 1);
+    px *= xx;
+    py *= yy;
+  };
   do {
-    n += 1;
-    f *= n;
-    n += 1;
-    f *= n;
-    px *= xx;
-    py *= yy;
+    advance();
     d += (py + px) / f;
-    n += 1;
-    f *= n;
-    n += 1;
-    f *= n;
-    px *= xx;
-    py *= yy;
+    advance();
     d += (py - px) / f;
     rel = ((py + px) / f) / d;
   } while (std::fabs(rel) > 0x1.fb49140a1644fp-54);
   return d;
 }
 
-#define TAVRIN_BENCH_COMPLEX(name, as, bs, f)                                           \
-  void name##_latency(benchmark::State& s) { run_complex<true>(s, as(), bs(), f); }     \
-  void name##_throughput(benchmark::State& s) { run_complex<false>(s, as(), bs(), f); } \
-  BENCHMARK(name##_latency);                                                            \
+#define TAVRIN_BENCH_COMPLEX(name, as, bs, f)                                       \
+  void name##_latency(benchmark::State& s) { run_complex<true>(s, as, bs, f); }     \
+  void name##_throughput(benchmark::State& s) { run_complex<false>(s, as, bs, f); } \
+  BENCHMARK(name##_latency);                                                        \
   BENCHMARK(name##_throughput)
 
 TAVRIN_BENCH_COMPLEX(ctans_pole, pole_a, pole_b, ctans_call);

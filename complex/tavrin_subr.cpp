@@ -122,21 +122,20 @@ extern "C" double _ctans(std::complex<double> z) {
   double f = 1.0;
   double n = 0.0;
   double d = 0.0;
+  // Two more factors of the factorial, then one more power of X and of Y.
+  const auto advance = [&] {
+    n = n + 1.0;
+    f = f * n;
+    n = n + 1.0;
+    f = f * n;
+    px = px * xx;
+    py = py * yy;
+  };
   double rel;
   do {
-    n = n + 1.0;
-    f = f * n;
-    n = n + 1.0;
-    f = f * n;
-    px = px * xx;
-    py = py * yy;
+    advance();
     d = d + (py + px) / f;
-    n = n + 1.0;
-    f = f * n;
-    n = n + 1.0;
-    f = f * n;
-    px = px * xx;
-    py = py * yy;
+    advance();
     d = d + (py - px) / f;
     rel = ((py + px) / f) / d;
   } while (std::fabs(rel) > kSeriesStop);  // false for NaN

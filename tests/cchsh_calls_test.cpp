@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "support/bits.h"
@@ -48,7 +49,11 @@ const PathCase kPaths[] = {
     {800.0, {{"_exp", 800.0}, {"_exp", 400.0}}, "past the band the square overflows too"},
 };
 
-TEST(CchshCalls, CallsTheLayerWithTheArgumentItself) {
+// Which functions are called, with which argument bits; and the outputs hold
+// nothing before their values are known: on the first path the cosine is
+// stored before _sinh is called, on the second nothing is stored before the
+// last call. Afterwards each holds its final value.
+TEST(CchshCalls, CallsTheLayerWithTheArgumentItselfAndStoresOnce) {
   for (const PathCase& c : kPaths) {
     SCOPED_TRACE(c.why);
     double ch = kUnwritten, sh = kUnwritten;
@@ -56,31 +61,16 @@ TEST(CchshCalls, CallsTheLayerWithTheArgumentItself) {
     _cchsh(c.x, &ch, &sh);
     const std::vector<MathCall>& calls = recording::calls();
     ASSERT_EQ(c.calls.size(), calls.size());
-    for (size_t i = 0; i < calls.size(); ++i) {
-      EXPECT_EQ(c.calls[i].function, calls[i].function);
-      EXPECT_EQ(bits_of(c.calls[i].arg), calls[i].arg_bits) << "argument of call " << i;
-    }
-  }
-}
-
-// The outputs hold nothing before the values are known: on the first path
-// the cosine is stored before _sinh is called, on the second nothing is
-// stored before the last call. Afterwards each holds its final value.
-TEST(CchshCalls, EachOutputWrittenOnceAfterItsValueIsKnown) {
-  for (const PathCase& c : kPaths) {
-    SCOPED_TRACE(c.why);
-    double ch = kUnwritten, sh = kUnwritten;
-    recording::start(&ch, &sh);
-    _cchsh(c.x, &ch, &sh);
-    const std::vector<MathCall>& calls = recording::calls();
-    ASSERT_FALSE(calls.empty());
     const bool first_path = calls[0].function == "_cosh";
     for (size_t i = 0; i < calls.size(); ++i) {
-      EXPECT_SAME_BITS(kUnwritten, calls[i].sinh_slot) << "call " << i;
+      SCOPED_TRACE("call " + std::to_string(i));
+      EXPECT_EQ(c.calls[i].function, calls[i].function);
+      EXPECT_EQ(bits_of(c.calls[i].arg), calls[i].arg_bits);
+      EXPECT_SAME_BITS(kUnwritten, calls[i].sinh_slot);
       if (first_path && i == 1) {
         EXPECT_SAME_BITS(ch, calls[i].cosh_slot) << "cosine stored before _sinh is called";
       } else {
-        EXPECT_SAME_BITS(kUnwritten, calls[i].cosh_slot) << "call " << i;
+        EXPECT_SAME_BITS(kUnwritten, calls[i].cosh_slot);
       }
     }
     EXPECT_NE(kUnwritten, ch);

@@ -43,9 +43,14 @@ double from_bits(std::uint64_t u) {
 struct Digest {
   std::uint64_t h = 0xCBF29CE484222325u;
   long count = 0;
-  void add(double x) {
-    std::uint64_t v = bits(x);
+  void add(double x) { add_word(bits(x)); }
+  void add_word(std::uint64_t v) {
     for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xFF)) * 0x100000001B3u;
+  }
+  // Folds another digest in: its hash and its count.
+  void combine(const Digest& other) {
+    add_word(other.h);
+    count += other.count;
   }
 };
 
@@ -192,7 +197,30 @@ std::vector<double> cchsh_inputs() {
   return v;
 }
 
+// The digest of one routine over its inputs; `call` adds the results.
+template <typename Inputs, typename Call>
+Digest digest_of(const Inputs& inputs, Call call) {
+  Digest d;
+  for (const auto& input : inputs) {
+    call(input, d);
+    ++d.count;
+  }
+  return d;
+}
+
 std::string digest_text() {
+  const Digest digests[] = {
+      digest_of(redupi_inputs(), [](double x, Digest& d) { d.add(_redupi(x)); }),
+      digest_of(ctans_inputs(), [](const std::complex<double>& z, Digest& d) { d.add(_ctans(z)); }),
+      digest_of(cchsh_inputs(),
+                [](double x, Digest& d) {
+                  double c, s;
+                  _cchsh(x, &c, &s);
+                  d.add(c);
+                  d.add(s);
+                }),
+  };
+  const char* names[] = {"_redupi", "_ctans", "_cchsh"};
   std::ostringstream out;
   Digest all;
   auto line = [&](const char* name, const Digest& d) {
@@ -200,41 +228,9 @@ std::string digest_text() {
     std::snprintf(buf, sizeof buf, "%-8s %8ld results  %016" PRIx64 "\n", name, d.count, d.h);
     out << buf;
   };
-  {
-    Digest d;
-    for (double x : redupi_inputs()) {
-      const double r = _redupi(x);
-      d.add(r);
-      all.add(r);
-      ++d.count;
-    }
-    line("_redupi", d);
-    all.count += d.count;
-  }
-  {
-    Digest d;
-    for (const std::complex<double>& z : ctans_inputs()) {
-      const double r = _ctans(z);
-      d.add(r);
-      all.add(r);
-      ++d.count;
-    }
-    line("_ctans", d);
-    all.count += d.count;
-  }
-  {
-    Digest d;
-    for (double x : cchsh_inputs()) {
-      double c, s;
-      _cchsh(x, &c, &s);
-      d.add(c);
-      d.add(s);
-      all.add(c);
-      all.add(s);
-      ++d.count;
-    }
-    line("_cchsh", d);
-    all.count += d.count;
+  for (int i = 0; i < 3; ++i) {
+    line(names[i], digests[i]);
+    all.combine(digests[i]);
   }
   line("all", all);
   return out.str();
