@@ -114,8 +114,8 @@ extern "C" double _redupi(double x) { return reduce_pi(x); }
 // Special cases: NaN part -> NaN; infinite b with finite a -> +inf; infinite
 //   a -> NaN; +inf once Y^m overflows (|b| above about 38.5); a saturated
 //   reduction (|a| above about 3.4e9) gives no meaningful value.
-// Accuracy: within about 5 ulp of cosh 2b - cos x for a, b in [0, 1],
-//   2.5 ulp along X = Y and 2 ulp near the poles of tan.
+// Accuracy (measured): within 4.4 ulp of cosh 2b - cos x for a, b in [0, 1],
+//   2.3 ulp along X = Y, 2 ulp near the poles of tan, 38 ulp for b up to 38.
 extern "C" double _ctans(std::complex<double> z) {
   const double a = z.real();
   const double b = z.imag();
@@ -191,11 +191,12 @@ void cchsh_large(double x, double *cosh_out, double *sinh_out) {
 //   (x in about (709.78, 710.48]) both are e^x/2 = (0.5*h)*h with
 //   h = _exp(x/2), finite up to 710.4758600739439.
 // Special cases: -0 reaches _cosh and _sinh unchanged; NaN -> NaN, NaN;
-//   +inf -> +inf, +inf; -inf and x below about -745.13 (_exp gives +0) ->
-//   +inf, -inf; x above 710.4758600739439 -> +inf, +inf.
-// Accuracy: within about 2 ulp for |x| <= 708 and across the overflow band,
-//   with the C library's exp/cosh/sinh; below -708.4 e^x is subnormal and
-//   the results lose up to about 8 ulp.
+//   +inf -> +inf, +inf; -inf and x below about -710.476 (0.5/e^x
+//   overflows; from -745.13 _exp gives +0) -> +inf, -inf; x above
+//   710.4758600739439 -> +inf, +inf.
+// Accuracy: within 2.3 ulp for |x| <= 708 and 1.9 ulp across the overflow
+//   band (measured with glibc's exp/cosh/sinh); below -708.4 e^x is
+//   subnormal and the results lose up to about 8.5 ulp.
 // Order of stores: cosine then sine on the first path, sine then cosine on
 // the second; each output is written once.
 extern "C" void _cchsh(double x, double *cosh_out, double *sinh_out) {
