@@ -4,9 +4,8 @@
 // its own in their place (configure with -DTAVRIN_SUBR_MATHLIB=OFF).
 //
 // What _cchsh relies on: _exp gives +inf when e^x overflows (so never for
-// x <= 709) and for +inf, +0
-// when it underflows and for -inf, NaN for NaN; _cosh and _sinh are called
-// only with |x| <= 0.5.
+// x <= 709) and for +inf, +0 when it underflows and for -inf, NaN for NaN;
+// _cosh and _sinh are called only with |x| <= 0.5.
 #ifndef TAVRIN_SUBR_MATHLIB_H
 #define TAVRIN_SUBR_MATHLIB_H
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "support/bits.h"
+#include "support/oracle.h"
 #include "support/rng.h"
 #include "tavrin_subr.h"
 
@@ -46,15 +47,6 @@ TEST(Cchsh, SpecialValues) {
   }
 }
 
-double ulps(double got, long double exact) {
-  if (got == exact) return 0.0;
-  const double a = static_cast<double>(std::fabs(exact));
-  double lower = std::fabs(a) > std::fabs(exact) ? std::nextafter(a, 0.0) : a;
-  if (std::isinf(lower)) lower = std::numeric_limits<double>::max();
-  const long double ulp = std::ldexp(1.0L, std::ilogb(lower) - 52);
-  return static_cast<double>(std::fabs(got - exact) / ulp);
-}
-
 struct Band {
   const char* name;
   double lo, hi;      // x uniform in [lo, hi)
@@ -84,8 +76,8 @@ TEST(Cchsh, AccurateAgainstLongDouble) {
       double ch, sh;
       _cchsh(x, &ch, &sh);
       const long double xl = x;
-      const double ec = ulps(ch, std::cosh(xl));
-      const double es = ulps(sh, std::sinh(xl));
+      const double ec = ulp_error(ch, static_cast<quad>(std::cosh(xl)));
+      const double es = ulp_error(sh, static_cast<quad>(std::sinh(xl)));
       worst_c = std::max(worst_c, ec);
       worst_s = std::max(worst_s, es);
       EXPECT_LE(ec, band.cosh_bound) << band.name << ": cosh at " << describe(x);

@@ -49,8 +49,10 @@ inline quad cosh_minus_cos(double x, double y) {
 inline double ulp_error(double got, quad exact) {
   if (std::isnan(got) || std::isinf(got)) return got == static_cast<double>(exact) ? 0.0 : INFINITY;
   double a = std::fabs(static_cast<double>(exact));
-  if (static_cast<quad>(a) > quad_abs(exact)) a = std::nextafter(a, 0.0);
-  const double ulp = std::nextafter(a, INFINITY) - a;
+  if (std::isinf(a) || static_cast<quad>(a) > quad_abs(exact)) a = std::nextafter(a, 0.0);
+  // The spacing above a; at the largest double, the same spacing below it.
+  const double ulp = std::isinf(std::nextafter(a, INFINITY)) ? a - std::nextafter(a, 0.0)
+                                                             : std::nextafter(a, INFINITY) - a;
   return static_cast<double>(quad_abs(static_cast<quad>(got) - exact) / ulp);
 }
 
