@@ -11,6 +11,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cc=${CC:-cc}
 
+# The dynamic symbols a shared library defines, without version nodes.
+exported_symbols() {
+  nm -D --defined-only "$1" | awk '$2 != "A" {sub(/@.*/, "", $3); print $3}' | sort | tr '\n' ' '
+}
+
 for kind in static shared; do
   shared=OFF
   [ "$kind" = shared ] && shared=ON
@@ -49,7 +54,7 @@ done
 
 echo "== shared: export list and soname"
 so=$(find "$work/prefix-shared" -name 'libtavrin_subr.so.1.*' -type f)
-exports=$(nm -D --defined-only "$so" | awk '$2 != "A" {sub(/@.*/, "", $3); print $3}' | sort | tr '\n' ' ')
+exports=$(exported_symbols "$so")
 expected="_cchsh _cosh _ctans _exp _redupi _sinh "
 if [ "$exports" != "$expected" ]; then
   echo "exports: '$exports', expected '$expected'" >&2
@@ -66,8 +71,7 @@ echo "== shared without the math-library layer: exports the three routines only"
 cmake -S "$src" -B "$work/build-nolayer" -G Ninja -DBUILD_SHARED_LIBS=ON -DTAVRIN_SUBR_MATHLIB=OFF \
   -DTAVRIN_SUBR_TESTS=OFF -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
 cmake --build "$work/build-nolayer" >/dev/null
-exports=$(nm -D --defined-only "$work"/build-nolayer/complex/libtavrin_subr.so.1.* |
-  awk '$2 != "A" {sub(/@.*/, "", $3); print $3}' | sort | tr '\n' ' ')
+exports=$(exported_symbols "$(echo "$work"/build-nolayer/complex/libtavrin_subr.so.1.*)")
 [ "$exports" = "_cchsh _ctans _redupi " ] || { echo "exports: '$exports'" >&2; exit 1; }
 echo "exports: $exports"
 
