@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the three routines against what a caller would write with the
 // C library, and against their own operation sequences written inline (the
 // bare cost, to show what the call and the routine's structure add).

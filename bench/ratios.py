@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Reads Google Benchmark JSON (from bench_routines) on stdin or from a file and
 prints the time ratios that matter as a Markdown table, median of repetitions
 where there are several."""

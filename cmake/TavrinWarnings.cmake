@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tavrin_warnings(target): the project's warning set, as errors when
 # TAVRIN_SUBR_WERROR is on. Applied to the project's own targets only.
 function(tavrin_warnings target)

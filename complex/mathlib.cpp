@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The math-library layer over the platform's C library: each symbol forwards
 // its argument unchanged to exp, cosh or sinh, so its accuracy and its special
 // values are the C library's.

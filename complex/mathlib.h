@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The math-library layer that _cchsh calls: the library's exponential,
 // hyperbolic cosine and hyperbolic sine of a double, under C-linkage symbols.
 // mathlib.cpp supplies them over the C library; a host math library may link

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * tavrin_subr: support routines for the library's functions of a complex
  * argument. Valid C (C99 and later) and C++ (C++17 and later); the symbols have

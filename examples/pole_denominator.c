@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The denominator of tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b)
  * near the pole at a = pi/2, b = 0, the way a complex tangent would form it.

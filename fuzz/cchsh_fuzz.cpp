@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // _cchsh on raw bit patterns: no sanitizer report; the cosine is at least 1
 // (or NaN) and the sine has the sign of x.
 #include <cmath>

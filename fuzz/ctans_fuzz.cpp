@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // _ctans on raw bit patterns: no sanitizer report; for finite parts whose
 // reduction does not saturate the sum is not negative (or is +inf); and for
 // X, Y below 1e-8 it lies within a relative 1e-8 of (X + Y) / 2, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raw fuzzer bytes read as doubles: every bit pattern, NaNs and infinities
 // included, reaches the routines.
 #ifndef TAVRIN_FUZZ_INPUT_H

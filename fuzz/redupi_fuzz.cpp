@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // _redupi on raw bit patterns: no sanitizer report, and where the high
 // product is exact (|x| <= 2^26 pi) the result is within pi/2 plus what the
 // quotient's rounding can add (2^-52 |x|).

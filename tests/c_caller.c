@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Calls the routines from C, with double _Complex for _ctans, so that a test
  * can compare the bits a C caller gets with those of a C++ caller. */
 #include "c_caller.h"

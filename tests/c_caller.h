@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The C caller's entry points, called from the C++ test. */
 #ifndef TAVRIN_TESTS_C_CALLER_H
 #define TAVRIN_TESTS_C_CALLER_H

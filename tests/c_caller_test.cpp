@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C caller (double _Complex) and a C++ caller (std::complex<double>) reach
 // the same symbols and get the same bits.
 #include "c_caller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // _cchsh against a recording stand-in of the math-library layer: which
 // function it calls, with exactly which argument bits, in which order it
 // stores the two outputs, and that each output is written once.
@@ -42,9 +43,10 @@ const PathCase kPaths[] = {
     {-kAboveHalf, {{"_exp", -kAboveHalf}}, "below -0.5: _exp of the argument itself"},
     {kNaN, {{"_exp", kNaN}}, "NaN fails |x| <= 0.5 and takes the second path"},
     {20.0, {{"_exp", 20.0}}, "second path"},
-    {-746.0, {{"_exp", -746.0}}, "_exp underflows to +0"},
+    {-708.0, {{"_exp", -708.0}}, "e^-708 is normal: one exponential"},
+    {-746.0, {{"_exp", -746.0}, {"_exp", -373.0}}, "_exp underflows to +0: e^(x/2) instead"},
     {kInf, {{"_exp", kInf}}, "+inf: _exp(+inf) is +inf and no second call"},
-    {-kInf, {{"_exp", -kInf}}, "-inf: _exp gives +0"},
+    {-kInf, {{"_exp", -kInf}, {"_exp", -kInf}}, "-inf: _exp gives +0, then +0 again"},
     {710.0, {{"_exp", 710.0}, {"_exp", 355.0}}, "_exp overflows for a finite x: e^(x/2) squared"},
     {800.0, {{"_exp", 800.0}, {"_exp", 400.0}}, "past the band the square overflows too"},
 };
@@ -94,7 +96,7 @@ const StoreCase kStores[] = {
     {1.0, "_exp", 4.0, 2.125, 1.875, 2.125,
      "second path: e = 2, ei = 0.125; sine first, cosine last"},
     {-1.0, "_exp", 0.25, 2.125, -1.875, 2.125, "second path below zero: e = 0.125, ei = 2"},
-    {2.0, "_exp", 0.0, kInf, -kInf, kInf, "_exp gives +0: ei = 0.5 / 0 = +inf"},
+    {-720.0, "_exp", 0.0, kInf, -kInf, kInf, "_exp gives +0 twice: ei = (0.5 / 0) / 0 = +inf"},
     {kNaN, "_exp", kNaN, kNaN, kNaN, kNaN, "NaN from _exp propagates to both"},
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // _cchsh with the real math-library layer: special values bit for bit, and
 // both outputs against long double cosh and sinh (64-bit significands, so
 // the reference is good to about 2^-11 ulp of a double).

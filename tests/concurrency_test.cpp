@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many threads call all three routines at once; each thread's results must
 // match the single-threaded ones bit for bit. Run under ThreadSanitizer in CI.
 #include <gtest/gtest.h>

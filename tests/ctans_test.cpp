@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // _ctans: the series of cosh 2|b| - cos x, x = _redupi(2|a|), bit for bit at
 // the special values and against a quad-precision sum of the same series.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The routines neither read nor change the floating-point environment: the
 // rounding mode and the exception masks are as they were, and exception flags
 // raised before a call are not cleared by it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs whose results change when a product is fused with the subtraction
 // that follows it (x - t*P1 rounds t*P1 once the multiple passes 2^26; an
 // FMA does not). Each row holds the correct bits and, to show that the row

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // _redupi: x minus the nearest multiple of pi, bit for bit at the special
 // values and boundaries, and within 1 ulp of x - k*pi where t*P1 is exact.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accuracy report: the error of each routine in ulp against MPFR at 256 bits,
 // over random inputs per range (maximum, mean, and the worst input in
 // hexadecimal), and the near-pole comparison of cos 2a + cosh 2b with _ctans

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the library static and shared into temporary prefixes and builds,
 # outside the build tree, a C consumer with pkg-config and a C++ consumer with
 # find_package against each, plus the C++ consumer embedding the sources with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Known results of the three routines, shared by the consumer programs:
  * each program calls them through the installed package and compares bits. */
 #ifndef TAVRIN_CONSUMER_KNOWN_VALUES_H

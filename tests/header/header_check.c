@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The public header on its own, compiled as each C standard it supports. */
 #include <tavrin_subr.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the reproducibility digest with GCC and Clang at -O0, at -O3 and with
 # a consumer's -O3 -march=native -ffp-contract=fast, and checks that every
 # build prints the recorded digest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reproducibility digest: runs each routine over a fixed, deterministic set
 // of 2^20 inputs (special values, the boundaries that matter, and random bit
 // patterns) and prints a digest of all result bits, NaNs folded into one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bit-for-bit comparison of doubles for the tests: equal bit patterns, the
 // sign of zero included; any NaN matches any NaN.
 #ifndef TAVRIN_TESTS_BITS_H

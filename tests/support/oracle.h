@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Higher-precision references for the accuracy tests, in __float128
 // arithmetic only (no quad library functions, so GCC and Clang both build
 // them), and the error of a double result in units in the last place.

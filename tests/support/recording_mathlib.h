@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recording stand-in for the math-library layer (_exp, _cosh, _sinh),
 // linked into a test in place of complex/mathlib.cpp. Each call is recorded
 // with its argument's bits and with what the two watched output locations

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // splitmix64: a small deterministic generator whose output is the same on
 // every compiler and standard library, for reproducible random inputs.
 #ifndef TAVRIN_TESTS_RNG_H

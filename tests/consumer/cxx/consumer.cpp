@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++ program built against the installed library with find_package (or
 // with the source tree through add_subdirectory).
 #include <tavrin_subr.h>
