@@ -10,6 +10,8 @@ extern "C" {
 double c_caller_redupi(double x);
 double c_caller_ctans(double re, double im);
 void c_caller_cchsh(double x, double *c, double *s);
+/* The real and imaginary parts of tavrin_subr_complex(re, im). */
+void c_caller_complex_parts(double re, double im, double parts[2]);
 
 #ifdef __cplusplus
 }

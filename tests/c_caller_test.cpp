@@ -43,4 +43,21 @@ TEST(CCaller, SameBitsAsCxx) {
   }
 }
 
+// The header's C helper keeps each part exactly, where re + im * I would turn
+// an infinite im into a NaN real part and a -0 real part into +0.
+TEST(CCaller, ComplexHelperKeepsBothParts) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double re, im;
+  } cases[] = {{-0.0, inf}, {1.5, -inf}, {-0.0, -0.0}, {nan, 0.25}, {0.25, nan}, {-inf, 5e-324}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(describe(c.re) + " + i " + describe(c.im));
+    double parts[2] = {1.0, 1.0};
+    c_caller_complex_parts(c.re, c.im, parts);
+    EXPECT_SAME_BITS(c.re, parts[0]);
+    EXPECT_SAME_BITS(c.im, parts[1]);
+  }
+}
+
 }  // namespace
