@@ -1,20 +1,41 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the library static and shared into temporary prefixes and builds,
-# outside the build tree, a C consumer with pkg-config and a C++ consumer with
-# find_package against each, plus the C++ consumer embedding the sources with
-# add_subdirectory. Each program checks known bits. Also checks the shared
-# library's export list and soname.
+# Installs the library with the README's install commands, static and shared,
+# into temporary prefixes, as on a machine without GoogleTest or Google
+# Benchmark (their lookups are switched off), and builds programs against each
+# outside the build tree: C with the plain pkg-config line and with --static,
+# C with Meson's dependency(), and a C-only and a C++ CMake project with
+# find_package. Each program checks known bits. Then checks the shared
+# library's export list and soname, embedding with add_subdirectory under a C
+# and a C++ parent (the parent's build type and install are left alone), and
+# the sources compiled directly, without the project's build.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 here=$src/tests/consumer
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cc=${CC:-cc}
+cxx=${CXX:-c++}
+no_test_tools=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
+
+fail() {
+  echo "error: $*" >&2
+  exit 1
+}
 
 # The dynamic symbols a shared library defines, without version nodes.
 exported_symbols() {
   nm -D --defined-only "$1" | awk '$2 != "A" {sub(/@.*/, "", $3); print $3}' | sort | tr '\n' ' '
+}
+
+# cmake_consumer NAME LANGUAGE [cmake arguments...]: configures and builds the
+# CMake consumer project in $work/NAME, then runs it.
+cmake_consumer() {
+  local name=$1 language=$2
+  shift 2
+  cmake -S "$here/cmake" -B "$work/$name" -G Ninja -DCONSUMER_LANGUAGE="$language" "$@" >/dev/null
+  cmake --build "$work/$name" >/dev/null
+  "$work/$name/consumer" >/dev/null
 }
 
 for kind in static shared; do
@@ -23,48 +44,52 @@ for kind in static shared; do
   prefix=$work/prefix-$kind
   echo "== $kind: build and install into $prefix"
   cmake -S "$src" -B "$work/build-$kind" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=$shared -DTAVRIN_SUBR_TESTS=OFF -DTAVRIN_SUBR_EXAMPLES=OFF \
-    -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+    -DBUILD_SHARED_LIBS=$shared -DCMAKE_INSTALL_PREFIX="$prefix" "${no_test_tools[@]}" --no-warn-unused-cli >/dev/null
   cmake --build "$work/build-$kind" >/dev/null
   cmake --install "$work/build-$kind" >/dev/null
   libdir=$(dirname "$(find "$prefix" -name tavrin_subr.pc)")/..
-
-  echo "== $kind: C consumer with pkg-config"
   export PKG_CONFIG_PATH=$libdir/pkgconfig
-  pcflags=()
-  [ "$kind" = static ] && pcflags=(--static)
+  run=()
+  [ "$kind" = shared ] && run=(env LD_LIBRARY_PATH="$libdir")
+
+  echo "== $kind: the header's version macros match the package's version"
   # shellcheck disable=SC2046
-  "$cc" -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/c/consumer.c" -o "$work/c-$kind" \
-    $(pkg-config "${pcflags[@]}" --cflags --libs tavrin_subr)
+  version=$(printf '#include <tavrin_subr.h>\nTAVRIN_SUBR_VERSION_MAJOR.TAVRIN_SUBR_VERSION_MINOR.TAVRIN_SUBR_VERSION_PATCH\n' |
+    "$cc" -E -P $(pkg-config --cflags tavrin_subr) - | tail -1 | tr -d ' ')
+  [ "$version" = "$(pkg-config --modversion tavrin_subr)" ] || fail "header version '$version'"
+
+  echo "== $kind: C consumer with the plain pkg-config line, and with --static"
+  for pcflags in "" --static; do
+    # shellcheck disable=SC2046,SC2086
+    "$cc" -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/c/consumer.c" -o "$work/c-$kind" \
+      $(pkg-config $pcflags --cflags --libs tavrin_subr)
+    "${run[@]}" "$work/c-$kind" >/dev/null
+  done
   if [ "$kind" = shared ]; then
-    LD_LIBRARY_PATH=$libdir "$work/c-$kind"
-    ldd "$work/c-$kind" | grep -q libtavrin_subr.so.1
-  else
-    "$work/c-$kind"
-    if ldd "$work/c-$kind" | grep -q libtavrin_subr; then
-      echo "the static consumer links the shared library" >&2
-      exit 1
-    fi
+    ldd "$work/c-$kind" | grep -q libtavrin_subr.so.1 || fail "the shared consumer does not load libtavrin_subr.so.1"
+  elif ldd "$work/c-$kind" | grep -q libtavrin_subr; then
+    fail "the static consumer links the shared library"
   fi
 
-  echo "== $kind: C++ consumer with find_package"
-  cmake -S "$here/cxx" -B "$work/cxx-$kind" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-  cmake --build "$work/cxx-$kind" >/dev/null
-  "$work/cxx-$kind/consumer"
+  echo "== $kind: C consumer with Meson's dependency('tavrin_subr')"
+  meson setup "$work/meson-$kind" "$here/meson" >/dev/null
+  meson compile -C "$work/meson-$kind" >/dev/null
+  "${run[@]}" "$work/meson-$kind/consumer" >/dev/null
+
+  echo "== $kind: C-only and C++ CMake consumers with find_package"
+  cmake_consumer "cmake-c-$kind" C -DCMAKE_PREFIX_PATH="$prefix"
+  cmake_consumer "cmake-cxx-$kind" CXX -DCMAKE_PREFIX_PATH="$prefix"
+  unset PKG_CONFIG_PATH
 done
 
 echo "== shared: export list and soname"
 so=$(find "$work/prefix-shared" -name 'libtavrin_subr.so.1.*' -type f)
 exports=$(exported_symbols "$so")
 expected="_cchsh _cosh _ctans _exp _redupi _sinh "
-if [ "$exports" != "$expected" ]; then
-  echo "exports: '$exports', expected '$expected'" >&2
-  exit 1
-fi
-readelf -d "$so" | grep -q 'SONAME.*libtavrin_subr.so.1\]'
+[ "$exports" = "$expected" ] || fail "exports: '$exports', expected '$expected'"
+readelf -d "$so" | grep -q 'SONAME.*libtavrin_subr.so.1\]' || fail "soname"
 if readelf -d "$so" | grep -q 'NEEDED.*libstdc++'; then
-  echo "the shared library depends on the C++ runtime" >&2
-  exit 1
+  fail "the shared library depends on the C++ runtime"
 fi
 echo "exports: $exports"
 
@@ -73,11 +98,38 @@ cmake -S "$src" -B "$work/build-nolayer" -G Ninja -DBUILD_SHARED_LIBS=ON -DTAVRI
   -DTAVRIN_SUBR_TESTS=OFF -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
 cmake --build "$work/build-nolayer" >/dev/null
 exports=$(exported_symbols "$(echo "$work"/build-nolayer/complex/libtavrin_subr.so.1.*)")
-[ "$exports" = "_cchsh _ctans _redupi " ] || { echo "exports: '$exports'" >&2; exit 1; }
+[ "$exports" = "_cchsh _ctans _redupi " ] || fail "exports: '$exports'"
 echo "exports: $exports"
 
-echo "== C++ consumer embedding the sources with add_subdirectory"
-cmake -S "$here/cxx" -B "$work/cxx-embedded" -G Ninja -DTAVRIN_SUBR_SOURCE_DIR="$src" >/dev/null
-cmake --build "$work/cxx-embedded" >/dev/null
-"$work/cxx-embedded/consumer"
+for language in C CXX; do
+  echo "== $language parent embedding the sources with add_subdirectory"
+  cmake_consumer "embed-$language" $language -DTAVRIN_SUBR_SOURCE_DIR="$src" \
+    -DCMAKE_INSTALL_PREFIX="$work/embed-$language-prefix"
+  # The parent chose no build type, and the library must not choose one for it.
+  build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$work/embed-$language/CMakeCache.txt")
+  [ -z "$build_type" ] || fail "the embedded library set the parent's CMAKE_BUILD_TYPE to '$build_type'"
+  # Nor install its files with the parent's.
+  cmake --install "$work/embed-$language" >/dev/null
+  installed=$(cd "$work/embed-$language-prefix" && find . -type f | sort | tr '\n' ' ')
+  [ "$installed" = "./bin/consumer " ] || fail "the parent's install holds: $installed"
+done
+
+echo "== embedded with -DTAVRIN_SUBR_INSTALL=ON: installs with the parent"
+cmake_consumer embed-install C -DTAVRIN_SUBR_SOURCE_DIR="$src" -DTAVRIN_SUBR_INSTALL=ON \
+  -DCMAKE_INSTALL_PREFIX="$work/embed-install-prefix"
+cmake --install "$work/embed-install" >/dev/null
+for f in include/tavrin_subr.h include/tavrin_subr_version.h lib/libtavrin_subr.a \
+  lib/pkgconfig/tavrin_subr.pc share/man/man3/_ctans.3; do
+  [ -f "$work/embed-install-prefix/$f" ] || fail "the embedded install lacks $f"
+done
+
+echo "== the sources compiled directly, without the project's build"
+mkdir "$work/vendored"
+for unit in tavrin_subr mathlib; do
+  "$cxx" -std=c++17 -O2 -ffp-contract=off -fno-exceptions -fno-rtti -Wall -Wextra -Werror \
+    -c "$src/complex/$unit.cpp" -o "$work/vendored/$unit.o"
+done
+"$cc" -std=c99 -Wall -Wextra -Wpedantic -Werror -I"$src/complex" "$here/c/consumer.c" \
+  "$work/vendored"/*.o -lm -o "$work/vendored/consumer"
+"$work/vendored/consumer" >/dev/null
 echo "consumers: all ok"

@@ -1,15 +1,14 @@
 /* SPDX-License-Identifier: MIT */
-/* A C program built against the installed library with pkg-config. */
+/* A C program built against the library: with pkg-config, Meson or CMake,
+ * installed, embedded or compiled from the sources directly. */
 #include <tavrin_subr.h>
 
 #include "../known_values.h"
 
 int main(void) {
-  double _Complex z;
+  const double _Complex z = tavrin_subr_complex(0.25, 0.25);
   double c, s;
   int failures = 0;
-  ((double *)&z)[0] = 0.25;
-  ((double *)&z)[1] = 0.25;
   _cchsh(710.0, &c, &s);
   failures += check_bits("_redupi(100)", _redupi(100.0), REDUPI_100);
   failures += check_bits("_ctans(0.25 + 0.25i)", _ctans(z), CTANS_QUARTER);
