@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A new user's first commands, on a machine without GoogleTest (its lookup is
-# switched off): the README's example runs, and the test preset stops with a
-# message that names the missing package. Then packs a release build with
+# A new user's first commands, on a machine without GoogleTest, Google
+# Benchmark or Highway: the README's example runs, and the test preset stops
+# with a message that names the missing package. Then packs a release build with
 # CPack, checks the .tar.gz and the .deb (unpacked with dpkg -x into a scratch
 # root) hold the same files, builds a C program against the unpacked root with
 # pkg-config and with CMake, renders each manual page with man --warnings
@@ -13,7 +13,35 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cc=${CC:-cc}
-no_gtest=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON --no-warn-unused-cli)
+
+# configure_as_new_user ARGS...: cmake ARGS as on a machine without the test
+# and benchmark tools. As root with mount namespaces, their headers, CMake
+# packages, pkg-config files and GoogleTest's sources are hidden under empty
+# directories for that one command; elsewhere CMake's lookups of them are
+# switched off.
+multiarch=$("$cc" -print-multiarch 2>/dev/null || true)
+hidden=(/usr/include/gtest /usr/include/gmock /usr/include/benchmark /usr/include/hwy
+  /usr/src/googletest /usr/src/gtest /usr/lib/"$multiarch"/cmake/GTest
+  /usr/lib/"$multiarch"/cmake/benchmark /usr/lib/"$multiarch"/cmake/hwy
+  /usr/lib/"$multiarch"/pkgconfig /usr/lib/pkgconfig /usr/share/pkgconfig)
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+  echo "(the test tools are hidden in a private mount namespace)"
+  configure_as_new_user() {
+    # shellcheck disable=SC2016
+    unshare -m bash -c 'n=$1; shift
+      for ((i = 0; i < n; i++)); do
+        if [ -d "$1" ]; then mount -t tmpfs none "$1" || exit 1; fi
+        shift
+      done
+      exec cmake "$@"' _ "${#hidden[@]}" "${hidden[@]}" "$@"
+  }
+else
+  echo "(the lookups of the test tools are switched off)"
+  configure_as_new_user() {
+    cmake "$@" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+      -DCMAKE_DISABLE_FIND_PACKAGE_hwy=ON --no-warn-unused-cli
+  }
+fi
 
 fail() {
   echo "error: $*" >&2
@@ -21,15 +49,15 @@ fail() {
 }
 
 cd "$src"
-echo "== the README's example command without GoogleTest"
-cmake --preset release -B "$work/release" "${no_gtest[@]}" >"$work/configure.log"
+echo "== the README's example command without the test tools"
+configure_as_new_user --preset release -B "$work/release" >"$work/configure.log"
 grep -q 'apt-get install libgtest-dev; the tests are not built' "$work/configure.log" ||
   fail "the release configure does not say why the tests are left out"
 cmake --build "$work/release" --target run_example >"$work/example.log"
 grep -q '^1e-08 ' "$work/example.log" || fail "the example printed: $(cat "$work/example.log")"
 
 echo "== the test preset without GoogleTest stops and names the package"
-if cmake --preset test -B "$work/test" "${no_gtest[@]}" >"$work/test.log" 2>&1; then
+if configure_as_new_user --preset test -B "$work/test" >"$work/test.log" 2>&1; then
   fail "the test preset configured without GoogleTest"
 fi
 grep -q 'The tests need GoogleTest' "$work/test.log" || fail "no word of GoogleTest: $(cat "$work/test.log")"
