@@ -15,7 +15,7 @@ for cc in gcc clang; do
     dir=$out/$cc-$(echo "$flags" | tr -c 'A-Za-z0-9\n' '_')
     # An empty build type: the flags given are the only optimisation flags.
     CC=$cc CXX=$cxx cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None \
-      -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
+      -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DTAVRIN_SUBR_TESTS=ON -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
     cmake --build "$dir" --target repro_digest >/dev/null
     if "$dir/tests/repro_digest" --check "$expected" >"$dir/digest.txt" 2>&1; then
       echo "$name: $(tail -2 "$dir/digest.txt" | head -1)"
