@@ -19,11 +19,9 @@ cc=${CC:-cc}
 # packages, pkg-config files and GoogleTest's sources are hidden under empty
 # directories for that one command; elsewhere CMake's lookups of them are
 # switched off.
-multiarch=$("$cc" -print-multiarch 2>/dev/null || true)
-hidden=(/usr/include/gtest /usr/include/gmock /usr/include/benchmark /usr/include/hwy
-  /usr/src/googletest /usr/src/gtest /usr/lib/"$multiarch"/cmake/GTest
-  /usr/lib/"$multiarch"/cmake/benchmark /usr/lib/"$multiarch"/cmake/hwy
-  /usr/lib/"$multiarch"/pkgconfig /usr/lib/pkgconfig /usr/share/pkgconfig)
+hidden=(/usr/include/{gtest,gmock,benchmark,hwy} /usr/src/{googletest,gtest}
+  /usr/lib/cmake/{GTest,benchmark,hwy} /usr/lib/*/cmake/{GTest,benchmark,hwy}
+  /usr/lib/*/pkgconfig /usr/lib/pkgconfig /usr/share/pkgconfig)
 if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
   echo "(the test tools are hidden in a private mount namespace)"
   configure_as_new_user() {
