@@ -218,6 +218,7 @@ std::pair<NearMultiple, NearMultiple> nearest_in(int e, double lo, double hi) {
 struct Range {
   const char* routine;
   const char* name;
+  std::uint64_t seed;  // each row its own, so that a new row leaves the others' figures
   std::function<std::pair<Error, std::string>(SplitMix64&)> sample;  // error, input
   std::function<std::vector<double>()> fixed = nullptr;  // these inputs in place of samples
 };
@@ -268,44 +269,46 @@ std::pair<Error, std::string> nearest_k_pi(SplitMix64& r) {
 }
 
 const Range kRanges[] = {
-    {"_redupi", "\\|x\\| <= 10", [](SplitMix64& r) { return redupi_in(r, 0, 10); }},
-    {"_redupi", "\\|x\\| <= 2^26 pi", [](SplitMix64& r) { return redupi_in(r, 0, kTwo26Pi); }},
-    {"_redupi", "the double nearest k pi, k random in [1, 2^26]", nearest_k_pi},
-    {"_redupi", "nearest multiples of pi, each binade from 2 to 2^26 pi", nullptr,
+    {"_redupi", "\\|x\\| <= 10", 100, [](SplitMix64& r) { return redupi_in(r, 0, 10); }},
+    {"_redupi", "\\|x\\| <= 2^26 pi", 101, [](SplitMix64& r) { return redupi_in(r, 0, kTwo26Pi); }},
+    {"_redupi", "the double nearest k pi, k random in [1, 2^26]", 112, nearest_k_pi},
+    {"_redupi", "nearest multiples of pi, each binade from 2 to 2^26 pi", 113, nullptr,
      [] { return nearest_multiples_up_to(2, kTwo26Pi); }},
-    {"_redupi", "2^26 pi < \\|x\\| < (2^31 - 0.5) pi",
+    {"_redupi", "2^26 pi < \\|x\\| < (2^31 - 0.5) pi", 102,
      [](SplitMix64& r) { return redupi_in(r, kTwo26Pi, kSaturation); }},
-    {"_redupi", "nearest multiples of pi, each binade from 2^26 pi to (2^31 - 0.5) pi", nullptr,
-     [] { return nearest_multiples_up_to(kTwo26Pi, kSaturation); }},
-    {"_ctans", "near the pole (a - pi/2, b in 2^-52..2^-10)",
+    {"_redupi", "nearest multiples of pi, each binade from 2^26 pi to (2^31 - 0.5) pi", 114,
+     nullptr, [] { return nearest_multiples_up_to(kTwo26Pi, kSaturation); }},
+    {"_ctans", "near the pole (a - pi/2, b in 2^-52..2^-10)", 103,
      [](SplitMix64& r) {
        const double d = r.log_uniform(-52, -10);
        const double b = std::fabs(r.log_uniform(-52, -10));
        return ctans_in(kPi / 2 + d, b);
      }},
-    {"_ctans", "along X = Y (a = b < pi/4)",
+    {"_ctans", "along X = Y (a = b < pi/4)", 104,
      [](SplitMix64& r) {
        const double a = std::ldexp(r.uniform(0.5, 1), -static_cast<int>(r.next() % 40)) * 0.78;
        return ctans_in(a, a);
      }},
-    {"_ctans", "unit square a, b in [0, 1]",
+    {"_ctans", "unit square a, b in [0, 1]", 105,
      [](SplitMix64& r) {
        const double a = r.uniform(0, 1);
        const double b = r.uniform(0, 1);
        return ctans_in(a, b);
      }},
-    {"_ctans", "b up to 38 (a in [0, pi/2])",
+    {"_ctans", "b up to 38 (a in [0, pi/2])", 106,
      [](SplitMix64& r) {
        const double a = r.uniform(0, kPi / 2);
        const double b = r.uniform(0, 38);
        return ctans_in(a, b);
      }},
-    {"_cchsh", "\\|x\\| <= 0.5", [](SplitMix64& r) { return cchsh_in(r, 0, 0.5, true); }},
-    {"_cchsh", "0.5 < \\|x\\| <= 20", [](SplitMix64& r) { return cchsh_in(r, 0.5, 20, true); }},
-    {"_cchsh", "20 < \\|x\\| <= 708", [](SplitMix64& r) { return cchsh_in(r, 20, 708, true); }},
-    {"_cchsh", "overflow band 709.78 <= x <= 710.4758600739439",
+    {"_cchsh", "\\|x\\| <= 0.5", 107, [](SplitMix64& r) { return cchsh_in(r, 0, 0.5, true); }},
+    {"_cchsh", "0.5 < \\|x\\| <= 20", 108,
+     [](SplitMix64& r) { return cchsh_in(r, 0.5, 20, true); }},
+    {"_cchsh", "20 < \\|x\\| <= 708", 109,
+     [](SplitMix64& r) { return cchsh_in(r, 20, 708, true); }},
+    {"_cchsh", "overflow band 709.78 <= x <= 710.4758600739439", 110,
      [](SplitMix64& r) { return cchsh_in(r, 709.78, kLastFinite, false); }},
-    {"_cchsh", "subnormal band -710.4758600739439 <= x <= -708.4",
+    {"_cchsh", "subnormal band -710.4758600739439 <= x <= -708.4", 111,
      [](SplitMix64& r) { return cchsh_in(r, -kLastFinite, -708.4, false); }},
 };
 
@@ -480,25 +483,32 @@ int main(int argc, char** argv) {
 
   // One thread per range; each draws from its own seeded generator.
   std::vector<std::future<Stats>> jobs;
-  std::uint64_t seed = 100;
   for (const Range& range : kRanges) {
-    jobs.push_back(std::async(std::launch::async, [&range, count, s = seed++] {
-      Stats st = measure(range, count, s);
+    jobs.push_back(std::async(std::launch::async, [&range, count] {
+      Stats st = measure(range, count, range.seed);
       mpfr_free_cache();
       return st;
     }));
   }
   std::printf("Error in ulp against MPFR (%d bits), %ld random inputs per range.\n\n",
               static_cast<int>(kPrec), count);
+  std::vector<Stats> stats;
+  for (auto& job : jobs) stats.push_back(job.get());
+  std::printf("| routine | range | max ulp | mean ulp | worst input |\n|---|---|---|---|---|\n");
+  for (size_t i = 0; i < stats.size(); ++i) {
+    const Stats& s = stats[i];
+    if (std::isnan(s.max_abs))
+      std::printf("| `%s` | %s | %.4f | %.3f | `%s` |\n", kRanges[i].routine, kRanges[i].name,
+                  s.max_ulp, s.sum_ulp / static_cast<double>(s.n), s.worst.c_str());
+  }
   std::printf(
-      "| routine | range | max ulp | mean ulp | max abs error | worst input |\n"
-      "|---|---|---|---|---|---|\n");
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    const Stats s = jobs[i].get();
-    char abs_text[32] = "";
-    if (!std::isnan(s.max_abs)) std::snprintf(abs_text, sizeof abs_text, "%.2e", s.max_abs);
-    std::printf("| `%s` | %s | %.4f | %.3f | %s | `%s` |\n", kRanges[i].routine, kRanges[i].name,
-                s.max_ulp, s.sum_ulp / static_cast<double>(s.n), abs_text, s.worst.c_str());
+      "\n`_redupi` against x - k pi, in ulp and absolute:\n\n"
+      "| range | max ulp | mean ulp | max abs error | worst input |\n|---|---|---|---|---|\n");
+  for (size_t i = 0; i < stats.size(); ++i) {
+    const Stats& s = stats[i];
+    if (!std::isnan(s.max_abs))
+      std::printf("| %s | %.4g | %.4g | %.2e | `%s` |\n", kRanges[i].name, s.max_ulp,
+                  s.sum_ulp / static_cast<double>(s.n), s.max_abs, s.worst.c_str());
   }
 
   const int samples = static_cast<int>(std::clamp(count / 100, 100L, 10000L));
