@@ -438,6 +438,60 @@ void print_nearest_multiples() {
   }
 }
 
+// The relative error of _ctans(a + ib) against the exact cosh 2b - cos(2|a| - k pi)
+// for the multiple k that the reduction removed: the series' error and the
+// reduction's together.
+double ctans_relative_with_reduction(double a, double b) {
+  const double t = std::fabs(a + a);
+  const double r = _redupi(t);
+  Big pi, k, x, ch;
+  mpfr_const_pi(pi.v, MPFR_RNDN);
+  mpfr_set_d(k.v, t, MPFR_RNDN);
+  mpfr_sub_d(k.v, k.v, r, MPFR_RNDN);
+  mpfr_div(k.v, k.v, pi.v, MPFR_RNDN);
+  mpfr_round(k.v, k.v);
+  mpfr_mul(x.v, k.v, pi.v, MPFR_RNDN);
+  mpfr_d_sub(x.v, t, x.v, MPFR_RNDN);
+  mpfr_cos(x.v, x.v, MPFR_RNDN);
+  mpfr_set_d(ch.v, std::fabs(b + b), MPFR_RNDN);
+  mpfr_cosh(ch.v, ch.v, MPFR_RNDN);
+  mpfr_sub(ch.v, ch.v, x.v, MPFR_RNDN);
+  Big diff;
+  mpfr_sub_d(diff.v, ch.v, _ctans({a, b}), MPFR_RNDN);
+  mpfr_div(diff.v, diff.v, ch.v, MPFR_RNDN);
+  return std::fabs(mpfr_get_d(diff.v, MPFR_RNDN));
+}
+
+// Far from the origin, with a random and b in [0, 1]: the worst relative error
+// with the reduction's error included.
+void print_far_from_origin(int samples) {
+  std::printf(
+      "\n`_ctans` far from the origin, against the exact cosh 2b - cos(2|a| - k pi), b in [0, 1], "
+      "%d points per range.\n\n| \\|a\\| | worst relative error | at |\n|---|---|---|\n",
+      samples);
+  const struct {
+    const char* name;
+    double lo, hi;
+  } ranges[] = {{"1 to 2^25 pi", 1, kTwo26Pi / 2},
+                {"2^25 pi to 1e9", kTwo26Pi / 2, 1e9},
+                {"1e9 to (2^31 - 0.5) pi / 2", 1e9, kSaturation / 2}};
+  SplitMix64 rng(115);
+  for (const auto& range : ranges) {
+    double worst = 0;
+    std::string at;
+    for (int i = 0; i < samples; ++i) {
+      const double a = rng.uniform(range.lo, range.hi);
+      const double b = rng.uniform(0, 1);
+      const double rel = ctans_relative_with_reduction(a, b);
+      if (rel >= worst) {
+        worst = rel;
+        at = hex(a) + " + " + hex(b) + "i";
+      }
+    }
+    std::printf("| %s | %.2e | `%s` |\n", range.name, worst, at.c_str());
+  }
+}
+
 // _ctans at poles of tan far from the origin: a = x/2 + 0i with x the double
 // nearest an odd multiple of pi in a binade, against the exact cos 2a + cosh 0.
 // There _ctans is X/2 with X = r*r: it carries twice the reduction's relative
@@ -522,6 +576,7 @@ int main(int argc, char** argv) {
     std::printf("| 1e%d | %.2e | %.2e |\n", static_cast<int>(std::lround(std::log10(r.distance))),
                 r.direct_rel, r.ctans_rel);
   print_far_poles();
+  print_far_from_origin(samples);
   if (svg) write_svg(svg, rows);
   mpfr_free_cache();
   return 0;
