@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // _redupi: x minus the nearest multiple of pi, bit for bit at the special
-// values and boundaries, and within 1 ulp of x - k*pi where t*P1 is exact.
+// values, the boundaries and the hard cases, within 1 ulp of x - k*pi away
+// from multiples of pi and within its absolute bound near them, where t*P1 is
+// exact.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -510,8 +510,14 @@ void print_far_poles() {
     mpfr_add_ui(exact.v, exact.v, 1, MPFR_RNDN);
     mpfr_sub_d(diff.v, exact.v, _ctans({a, 0.0}), MPFR_RNDN);
     mpfr_div(diff.v, diff.v, exact.v, MPFR_RNDN);
-    const double r = _redupi(pole.x);
-    std::printf("| `%a` | %.3e | %.2e | %.2e |\n", a, r, redupi_error(pole.x).abs / std::fabs(r),
+    Big reduced;
+    mpfr_const_pi(reduced.v, MPFR_RNDN);
+    mpfr_mul_si(reduced.v, reduced.v, pole.k, MPFR_RNDN);
+    mpfr_d_sub(reduced.v, pole.x, reduced.v, MPFR_RNDN);
+    const double r = mpfr_get_d(reduced.v, MPFR_RNDN);
+    mpfr_sub_d(reduced.v, reduced.v, _redupi(pole.x), MPFR_RNDN);
+    std::printf("| `%a` | %.3e | %.2e | %.2e |\n", a, r,
+                std::fabs(mpfr_get_d(reduced.v, MPFR_RNDN) / r),
                 std::fabs(mpfr_get_d(diff.v, MPFR_RNDN)));
   }
 }
@@ -561,8 +567,10 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < stats.size(); ++i) {
     const Stats& s = stats[i];
     if (!std::isnan(s.max_abs))
-      std::printf("| %s | %.4g | %.4g | %.2e | `%s` |\n", kRanges[i].name, s.max_ulp,
-                  s.sum_ulp / static_cast<double>(s.n), s.max_abs, s.worst.c_str());
+      std::printf(s.max_ulp < 1e4 ? "| %s | %.4f | %.3f | %.2e | `%s` |\n"
+                                  : "| %s | %.3e | %.3e | %.2e | `%s` |\n",
+                  kRanges[i].name, s.max_ulp, s.sum_ulp / static_cast<double>(s.n), s.max_abs,
+                  s.worst.c_str());
   }
 
   const int samples = static_cast<int>(std::clamp(count / 100, 100L, 10000L));
