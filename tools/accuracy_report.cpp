@@ -88,10 +88,9 @@ std::string hex(double x) {
 
 // ---- the oracles --------------------------------------------------------
 
-// x - k*pi for the multiple k that _redupi removed: ulp and absolute.
-Error redupi_error(double x) {
-  const double r = _redupi(x);
-  Big pi, k, exact;
+// exact = x - k*pi for the multiple k that _redupi(x) = r removed.
+void minus_removed_multiple(Big& exact, double x, double r) {
+  Big pi, k;
   mpfr_const_pi(pi.v, MPFR_RNDN);
   mpfr_set_d(k.v, x, MPFR_RNDN);
   mpfr_sub_d(k.v, k.v, r, MPFR_RNDN);
@@ -99,7 +98,13 @@ Error redupi_error(double x) {
   mpfr_round(k.v, k.v);
   mpfr_mul(exact.v, k.v, pi.v, MPFR_RNDN);
   mpfr_d_sub(exact.v, x, exact.v, MPFR_RNDN);
-  Big diff;
+}
+
+// x - k*pi for the multiple k that _redupi removed: ulp and absolute.
+Error redupi_error(double x) {
+  const double r = _redupi(x);
+  Big exact, diff;
+  minus_removed_multiple(exact, x, r);
   mpfr_sub_d(diff.v, exact.v, r, MPFR_RNDN);
   return {ulp_error(r, exact), std::fabs(mpfr_get_d(diff.v, MPFR_RNDN))};
 }
@@ -443,15 +448,8 @@ void print_nearest_multiples() {
 // reduction's together.
 double ctans_relative_with_reduction(double a, double b) {
   const double t = std::fabs(a + a);
-  const double r = _redupi(t);
-  Big pi, k, x, ch;
-  mpfr_const_pi(pi.v, MPFR_RNDN);
-  mpfr_set_d(k.v, t, MPFR_RNDN);
-  mpfr_sub_d(k.v, k.v, r, MPFR_RNDN);
-  mpfr_div(k.v, k.v, pi.v, MPFR_RNDN);
-  mpfr_round(k.v, k.v);
-  mpfr_mul(x.v, k.v, pi.v, MPFR_RNDN);
-  mpfr_d_sub(x.v, t, x.v, MPFR_RNDN);
+  Big x, ch;
+  minus_removed_multiple(x, t, _redupi(t));
   mpfr_cos(x.v, x.v, MPFR_RNDN);
   mpfr_set_d(ch.v, std::fabs(b + b), MPFR_RNDN);
   mpfr_cosh(ch.v, ch.v, MPFR_RNDN);
