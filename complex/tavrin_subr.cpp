@@ -101,8 +101,13 @@ inline double reduce_pi(double x) {
 //   from zero and saturated to 32 bits; k*pi removed in three parts.
 // Special cases: +-0 -> +-0; +-inf -> +-inf; NaN -> NaN; |x| beyond about
 //   6.7e9 saturates k and returns x - k*pi unreduced.
-// Accuracy: within 1 ulp of x - k*pi (k its own multiple) for |x| <= 2^26*pi,
-//   where t*P1 is exact; beyond that t*P1 rounds and the error grows.
+// Accuracy, against x - k*pi for its own multiple k: for |x| <= 2^26*pi, where
+//   t*P1, t*P2, x - t*P1 and (below 1) r - t*P2 are exact, the error is at
+//   most ulp(r)/2 + 5.8e-26 (ulp(r) + 5.8e-26 for |r| >= 1): half an ulp of
+//   t*P3 (< 2^-84), |t| * 8.7e-35 from the split, and the result's rounding.
+//   That is 1 ulp where |x - k*pi| >= 2^-30; nearer a multiple of pi only the
+//   absolute bound holds (8.0e6 ulp, 3.1e-27, at the double nearest
+//   9206271*pi). Beyond 2^26*pi t*P1 rounds: up to 2^-21 = 4.8e-7 absolute.
 extern "C" double _redupi(double x) { return reduce_pi(x); }
 
 // _ctans: the sum of cosh y - cos x = sum_{m>=1} (Y^m - (-X)^m) / (2m)!,
@@ -113,10 +118,13 @@ extern "C" double _redupi(double x) { return reduce_pi(x); }
 //   is at most 1.1e-16 of the sum (or the quotient is NaN). The factorial
 //   overflows in pass 43, which ends the loop then at the latest.
 // Special cases: NaN part -> NaN; infinite b with finite a -> +inf; infinite
-//   a -> NaN; +inf once Y^m overflows (|b| above about 38.5); a saturated
-//   reduction (|a| above about 3.4e9) gives no meaningful value.
+//   a -> NaN; +inf once Y^m overflows (|b| from 38.517072872735426); a
+//   saturated reduction (|a| above about 3.37e9) leaves x unreduced.
 // Accuracy (measured): within 4.4 ulp of cosh 2b - cos x for a, b in [0, 1],
 //   2.3 ulp along X = Y, 2 ulp near the poles of tan, 38 ulp for b up to 38.
+//   The reduction's error comes on top through X: at a pole of tan, where the
+//   sum is about X/2, twice _redupi's relative error (up to 1.8e-9 for
+//   |a| <= 2^25*pi); beyond 2^25*pi cos x moves by up to 4.8e-7*|sin x|.
 extern "C" double _ctans(std::complex<double> z) {
   const double a = z.real();
   const double b = z.imag();

@@ -7,7 +7,11 @@
  * _redupi(x)     x minus the multiple of pi nearest to it (halves away from
  *                zero), the multiple held in a saturating 32-bit integer.
  *                Reduced for |x| < (2^31 - 0.5)*pi; beyond that the multiple
- *                saturates and the result is not reduced.
+ *                saturates and the result is not reduced. For |x| <= 2^26*pi
+ *                within 1 ulp of x - k*pi where |x - k*pi| >= 2^-30, and
+ *                within ulp/2 + 5.8e-26 nearer a multiple of pi (up to 8e6
+ *                ulp at the doubles nearest multiples of pi); beyond 2^26*pi
+ *                within 4.8e-7 absolute.
  * _ctans(z)      for z = a + ib, the power series of cosh 2|b| - cos x with
  *                x = _redupi(2|a|). When an odd multiple of pi was removed it
  *                is cos 2a + cosh 2b, the denominator of tan z, accurate where

@@ -48,6 +48,19 @@ TEST(Cchsh, SpecialValues) {
   }
 }
 
+// For |x| <= 0.5 the default layer forwards x itself to the C library's cosh
+// and sinh: the results are theirs, bit for bit, down to the tiniest x.
+TEST(Cchsh, SmallArgumentsGiveTheCLibrarysValues) {
+  SplitMix64 rng(9);
+  for (int i = 0; i < 200000; ++i) {
+    const double x = (i % 2) ? rng.uniform(-0.5, 0.5) : rng.log_uniform(-1074, -1) / 2;
+    double ch, sh;
+    _cchsh(x, &ch, &sh);
+    ASSERT_TRUE(same_bits(std::cosh(x), ch)) << "cosh at " << describe(x);
+    ASSERT_TRUE(same_bits(std::sinh(x), sh)) << "sinh at " << describe(x);
+  }
+}
+
 struct Band {
   const char* name;
   double lo, hi;      // x uniform in [lo, hi)

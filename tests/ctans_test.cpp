@@ -24,7 +24,7 @@ struct CtansCase {
   const char* why;
 };
 
-// The pass count in each note is where the loop ends.
+// The pass count in a note is where the loop ends.
 const CtansCase kCases[] = {
     {0.0, 0.0, 0.0, "the stop test divides 0 by 0 and ends after 1 pass"},
     {0.1, 0.1, 0.04000017777783422,
@@ -36,7 +36,13 @@ const CtansCase kCases[] = {
     {0.0, 0.5, 0.5430806348152436, "cosh 1 - 1, 5 passes"},
     {0.0, 1.0, 2.762195691083632, "cosh 2 - 1, 6 passes"},
     {0.0, 38.0, 5.074001940569447e+32, "40 passes"},
+    {0.0, 38.517, 0x1.196af5060ef35p+110, "just below the +inf edge"},
+    {0.0, 0x1.3422f71a30611p+5, 0x1.19757533ed5bcp+110, "the largest b with a finite result"},
+    {0.0, 0x1.3422f71a30612p+5, kInf, "the next double: Y^m overflows first"},
+    {0.0, 38.5171, kInf, "just past the +inf edge"},
     {0.0, 39.0, kInf, "Y^m overflows before the factorial brings it down (41 passes)"},
+    {3373259426.0, 0.0, 0x1.f7544c94cee9fp+0,
+     "saturated reduction of 2|a| with a finite result: only |a| may reach it"},
     {1e10, 0.0, -kInf, "saturated reduction: X is huge (8 passes)"},
     {kNaN, 0.0, kNaN, "NaN real part, 1 pass"},
     {0.0, kNaN, kNaN, "NaN imaginary part, 1 pass"},

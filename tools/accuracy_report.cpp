@@ -55,20 +55,29 @@ double ulp_error(double got, const Big& exact) {
   return mpfr_get_d(diff.v, MPFR_RNDN);
 }
 
+// The error of one result: in ulp, and absolute (NaN where not measured).
+struct Error {
+  double ulp;
+  double abs = NAN;
+};
+
 struct Stats {
   double max_ulp = 0;
   double sum_ulp = 0;
+  double max_abs = NAN;
   long n = 0;
   std::string worst;
 };
 
-void add(Stats& s, double err, const std::string& input) {
-  s.sum_ulp += err;
+void add(Stats& s, Error err, const std::string& input) {
+  s.sum_ulp += err.ulp;
   ++s.n;
-  if (err > s.max_ulp || s.worst.empty()) {
-    s.max_ulp = err;
+  if (err.ulp > s.max_ulp || s.worst.empty()) {
+    s.max_ulp = err.ulp;
     s.worst = input;
   }
+  if (!std::isnan(err.abs))
+    s.max_abs = std::isnan(s.max_abs) ? err.abs : std::max(s.max_abs, err.abs);
 }
 
 std::string hex(double x) {
@@ -79,10 +88,9 @@ std::string hex(double x) {
 
 // ---- the oracles --------------------------------------------------------
 
-// x - k*pi for the multiple k that _redupi removed.
-double redupi_error(double x) {
-  const double r = _redupi(x);
-  Big pi, k, exact;
+// exact = x - k*pi for the multiple k that _redupi(x) = r removed.
+void minus_removed_multiple(Big& exact, double x, double r) {
+  Big pi, k;
   mpfr_const_pi(pi.v, MPFR_RNDN);
   mpfr_set_d(k.v, x, MPFR_RNDN);
   mpfr_sub_d(k.v, k.v, r, MPFR_RNDN);
@@ -90,11 +98,19 @@ double redupi_error(double x) {
   mpfr_round(k.v, k.v);
   mpfr_mul(exact.v, k.v, pi.v, MPFR_RNDN);
   mpfr_d_sub(exact.v, x, exact.v, MPFR_RNDN);
-  return ulp_error(r, exact);
+}
+
+// x - k*pi for the multiple k that _redupi removed: ulp and absolute.
+Error redupi_error(double x) {
+  const double r = _redupi(x);
+  Big exact, diff;
+  minus_removed_multiple(exact, x, r);
+  mpfr_sub_d(diff.v, exact.v, r, MPFR_RNDN);
+  return {ulp_error(r, exact), std::fabs(mpfr_get_d(diff.v, MPFR_RNDN))};
 }
 
 // cosh y - cos x with y = 2|b| and the reduced x = _redupi(2|a|).
-double ctans_error(double a, double b) {
+Error ctans_error(double a, double b) {
   const double x = _redupi(std::fabs(a + a));
   Big c, ch;
   mpfr_set_d(c.v, x, MPFR_RNDN);
@@ -102,17 +118,104 @@ double ctans_error(double a, double b) {
   mpfr_set_d(ch.v, std::fabs(b + b), MPFR_RNDN);
   mpfr_cosh(ch.v, ch.v, MPFR_RNDN);
   mpfr_sub(ch.v, ch.v, c.v, MPFR_RNDN);
-  return ulp_error(_ctans({a, b}), ch);
+  return {ulp_error(_ctans({a, b}), ch)};
 }
 
 // The larger of the cosine's and the sine's errors.
-double cchsh_error(double x) {
+Error cchsh_error(double x) {
   double c, s;
   _cchsh(x, &c, &s);
   Big ec(x), es(x);
   mpfr_cosh(ec.v, ec.v, MPFR_RNDN);
   mpfr_sinh(es.v, es.v, MPFR_RNDN);
-  return std::max(ulp_error(c, ec), ulp_error(s, es));
+  return {std::max(ulp_error(c, ec), ulp_error(s, es))};
+}
+
+// ---- the doubles nearest multiples of pi -------------------------------
+
+// A double of the binade [2^e, 2^(e+1)) is x = m * 2^(e-52) with m an integer
+// in [2^52, 2^53), and x - k*pi = (m*alpha - k) * pi*2^(e-52) with
+// alpha = 2^(e-52)/pi: x is close to a multiple of pi where m*alpha is close
+// to an integer.
+struct NearMultiple {
+  double x = 0;
+  double distance = INFINITY;  // |m*alpha - k|
+  long k = 0;
+};
+
+// m*alpha minus its nearest integer k, and k.
+std::pair<double, long> off_integer(const Big& alpha, long m) {
+  Big t, k;
+  mpfr_mul_si(t.v, alpha.v, m, MPFR_RNDN);
+  mpfr_round(k.v, t.v);
+  mpfr_sub(t.v, t.v, k.v, MPFR_RNDN);
+  return {mpfr_get_d(t.v, MPFR_RNDN), mpfr_get_si(k.v, MPFR_RNDN)};
+}
+
+// The doubles with m in [m_lo, m_hi] nearest a multiple of pi (the nearest of
+// all, and the nearest an odd multiple; x = 0 where there is none), from the continued fraction of
+// alpha. Every m is a*q + b*r for two consecutive convergent denominators
+// r < q <= m_hi, and m*alpha - (a*p + b*s) = a*d + b*e with d, e the two
+// convergents' signed errors (|d| < |e| < 1/q). Any m within 2|e| of an
+// integer has |b| <= 3, and for a fixed b the error is linear in a: so the
+// candidates are, for the last few pairs, each b in [-3, 3] and a at both ends
+// of its range and beside the zero of a*d + b*e.
+std::pair<NearMultiple, NearMultiple> nearest_multiples(int e, long m_lo, long m_hi) {
+  Big alpha, pi, y;
+  mpfr_const_pi(pi.v, MPFR_RNDN);
+  mpfr_set_ui_2exp(alpha.v, 1, e - 52, MPFR_RNDN);
+  mpfr_div(alpha.v, alpha.v, pi.v, MPFR_RNDN);
+  // Convergents p/q of alpha with q <= m_hi.
+  std::vector<long> q{1, 0}, p{0, 1};
+  mpfr_set(y.v, alpha.v, MPFR_RNDN);
+  for (;;) {
+    Big a;
+    mpfr_floor(a.v, y.v);
+    const long an = mpfr_get_si(a.v, MPFR_RNDN);
+    if (an > 0 && q.back() > (m_hi - q[q.size() - 2]) / an) break;
+    q.push_back(an * q.back() + q[q.size() - 2]);
+    p.push_back(an * p.back() + p[p.size() - 2]);
+    mpfr_sub(y.v, y.v, a.v, MPFR_RNDN);
+    if (mpfr_zero_p(y.v)) break;
+    mpfr_ui_div(y.v, 1, y.v, MPFR_RNDN);
+  }
+  // Only a double nearest its multiple of pi counts: |m*alpha - k| < 1/(2*pi).
+  NearMultiple none;
+  none.distance = 0.5 / kPi;
+  NearMultiple best = none, best_odd = none;
+  auto consider = [&](long m) {
+    if (m < m_lo || m > m_hi) return;
+    const auto [off, k] = off_integer(alpha, m);
+    NearMultiple c{std::ldexp(static_cast<double>(m), e - 52), std::fabs(off), k};
+    if (c.distance < best.distance) best = c;
+    if ((k & 1) && c.distance < best_odd.distance) best_odd = c;
+  };
+  const size_t n = q.size() - 1;
+  for (size_t i = std::max<size_t>(n, 6) - 4; i <= n; ++i) {
+    const long qi = q[i], ri = q[i - 1];
+    const double d = off_integer(alpha, qi).first;
+    const double err = off_integer(alpha, ri).first;
+    for (long b = -3; b <= 3; ++b) {
+      // a*qi + b*ri in [m_lo, m_hi]
+      const long a_lo = (m_lo - b * ri + qi - 1) / qi;
+      const long a_hi = (m_hi - b * ri) / qi;
+      if (a_lo > a_hi) continue;
+      const double zero = d != 0 ? -static_cast<double>(b) * err / d : 0.0;
+      const long a_zero =
+          static_cast<long>(std::clamp(zero, static_cast<double>(a_lo), static_cast<double>(a_hi)));
+      for (long a : {a_lo, a_lo + 1, a_hi - 1, a_hi, a_zero - 1, a_zero, a_zero + 1, a_zero + 2})
+        consider(a * qi + b * ri);
+    }
+  }
+  return {best, best_odd};
+}
+
+// The binade's doubles in [lo, hi] nearest a multiple of pi.
+std::pair<NearMultiple, NearMultiple> nearest_in(int e, double lo, double hi) {
+  const long m_lo = static_cast<long>(std::ldexp(std::max(lo, std::ldexp(1.0, e)), 52 - e));
+  const long m_hi = static_cast<long>(
+      std::ldexp(std::min(hi, std::ldexp(1.0, e + 1) - std::ldexp(1.0, e - 52)), 52 - e));
+  return nearest_multiples(e, m_lo, m_hi);
 }
 
 // ---- the ranges ---------------------------------------------------------
@@ -120,65 +223,107 @@ double cchsh_error(double x) {
 struct Range {
   const char* routine;
   const char* name;
-  std::function<std::pair<double, std::string>(SplitMix64&)> sample;  // error, input
+  std::uint64_t seed;  // each row its own, so that a new row leaves the others' figures
+  std::function<std::pair<Error, std::string>(SplitMix64&)> sample;  // error, input
+  std::function<std::vector<double>()> fixed = nullptr;  // these inputs in place of samples
 };
 
-std::pair<double, std::string> redupi_in(SplitMix64& r, double lo, double hi) {
+std::pair<Error, std::string> redupi_in(SplitMix64& r, double lo, double hi) {
   double x = r.uniform(lo, hi);
   if (r.next() & 1) x = -x;
   return {redupi_error(x), hex(x)};
 }
 
-std::pair<double, std::string> ctans_in(double a, double b) {
+std::pair<Error, std::string> ctans_in(double a, double b) {
   return {ctans_error(a, b), hex(a) + " + " + hex(b) + "i"};
 }
 
-std::pair<double, std::string> cchsh_in(SplitMix64& r, double lo, double hi, bool both_signs) {
+std::pair<Error, std::string> cchsh_in(SplitMix64& r, double lo, double hi, bool both_signs) {
   double x = r.uniform(lo, hi);
   if (both_signs && (r.next() & 1)) x = -x;
   return {cchsh_error(x), hex(x)};
 }
 
+constexpr double kTwo26Pi = 0x1p26 * kPi;
+constexpr double kSaturation = 2147483647.0 * kPi;
+
+// The doubles nearest a multiple of pi in each binade from 2 to hi (the
+// nearest of all and the nearest an odd multiple), both signs.
+std::vector<double> nearest_multiples_up_to(double lo, double hi) {
+  std::vector<double> v;
+  for (int e = 1; std::ldexp(1.0, e) < hi; ++e) {
+    if (std::ldexp(1.0, e + 1) <= lo) continue;
+    const auto [best, best_odd] = nearest_in(e, lo, hi);
+    for (double x : {best.x, best_odd.x}) {
+      if (x == 0) continue;
+      v.push_back(x);
+      v.push_back(-x);
+    }
+  }
+  return v;
+}
+
+// The double nearest k*pi for a random k in [1, 2^26].
+std::pair<Error, std::string> nearest_k_pi(SplitMix64& r) {
+  Big t;
+  mpfr_const_pi(t.v, MPFR_RNDN);
+  mpfr_mul_ui(t.v, t.v, 1 + r.next() % (1u << 26), MPFR_RNDN);
+  double x = mpfr_get_d(t.v, MPFR_RNDN);
+  if (r.next() & 1) x = -x;
+  return {redupi_error(x), hex(x)};
+}
+
 const Range kRanges[] = {
-    {"_redupi", "\\|x\\| <= 10", [](SplitMix64& r) { return redupi_in(r, 0, 10); }},
-    {"_redupi", "\\|x\\| <= 2^26 pi", [](SplitMix64& r) { return redupi_in(r, 0, 0x1p26 * kPi); }},
-    {"_redupi", "2^26 pi < \\|x\\| < (2^31 - 0.5) pi",
-     [](SplitMix64& r) { return redupi_in(r, 0x1p26 * kPi, 2147483647.0 * kPi); }},
-    {"_ctans", "near the pole (a - pi/2, b in 2^-52..2^-10)",
+    {"_redupi", "\\|x\\| <= 10", 100, [](SplitMix64& r) { return redupi_in(r, 0, 10); }},
+    {"_redupi", "\\|x\\| <= 2^26 pi", 101, [](SplitMix64& r) { return redupi_in(r, 0, kTwo26Pi); }},
+    {"_redupi", "the double nearest k pi, k random in [1, 2^26]", 112, nearest_k_pi},
+    {"_redupi", "nearest multiples of pi, each binade from 2 to 2^26 pi", 113, nullptr,
+     [] { return nearest_multiples_up_to(2, kTwo26Pi); }},
+    {"_redupi", "2^26 pi < \\|x\\| < (2^31 - 0.5) pi", 102,
+     [](SplitMix64& r) { return redupi_in(r, kTwo26Pi, kSaturation); }},
+    {"_redupi", "nearest multiples of pi, each binade from 2^26 pi to (2^31 - 0.5) pi", 114,
+     nullptr, [] { return nearest_multiples_up_to(kTwo26Pi, kSaturation); }},
+    {"_ctans", "near the pole (a - pi/2, b in 2^-52..2^-10)", 103,
      [](SplitMix64& r) {
        const double d = r.log_uniform(-52, -10);
        const double b = std::fabs(r.log_uniform(-52, -10));
        return ctans_in(kPi / 2 + d, b);
      }},
-    {"_ctans", "along X = Y (a = b < pi/4)",
+    {"_ctans", "along X = Y (a = b < pi/4)", 104,
      [](SplitMix64& r) {
        const double a = std::ldexp(r.uniform(0.5, 1), -static_cast<int>(r.next() % 40)) * 0.78;
        return ctans_in(a, a);
      }},
-    {"_ctans", "unit square a, b in [0, 1]",
+    {"_ctans", "unit square a, b in [0, 1]", 105,
      [](SplitMix64& r) {
        const double a = r.uniform(0, 1);
        const double b = r.uniform(0, 1);
        return ctans_in(a, b);
      }},
-    {"_ctans", "b up to 38 (a in [0, pi/2])",
+    {"_ctans", "b up to 38 (a in [0, pi/2])", 106,
      [](SplitMix64& r) {
        const double a = r.uniform(0, kPi / 2);
        const double b = r.uniform(0, 38);
        return ctans_in(a, b);
      }},
-    {"_cchsh", "\\|x\\| <= 0.5", [](SplitMix64& r) { return cchsh_in(r, 0, 0.5, true); }},
-    {"_cchsh", "0.5 < \\|x\\| <= 20", [](SplitMix64& r) { return cchsh_in(r, 0.5, 20, true); }},
-    {"_cchsh", "20 < \\|x\\| <= 708", [](SplitMix64& r) { return cchsh_in(r, 20, 708, true); }},
-    {"_cchsh", "overflow band 709.78 <= x <= 710.4758600739439",
+    {"_cchsh", "\\|x\\| <= 0.5", 107, [](SplitMix64& r) { return cchsh_in(r, 0, 0.5, true); }},
+    {"_cchsh", "0.5 < \\|x\\| <= 20", 108,
+     [](SplitMix64& r) { return cchsh_in(r, 0.5, 20, true); }},
+    {"_cchsh", "20 < \\|x\\| <= 708", 109,
+     [](SplitMix64& r) { return cchsh_in(r, 20, 708, true); }},
+    {"_cchsh", "overflow band 709.78 <= x <= 710.4758600739439", 110,
      [](SplitMix64& r) { return cchsh_in(r, 709.78, kLastFinite, false); }},
-    {"_cchsh", "subnormal band -710.4758600739439 <= x <= -708.4",
+    {"_cchsh", "subnormal band -710.4758600739439 <= x <= -708.4", 111,
      [](SplitMix64& r) { return cchsh_in(r, -kLastFinite, -708.4, false); }},
 };
 
 Stats measure(const Range& range, long count, std::uint64_t seed) {
   SplitMix64 rng(seed);
   Stats s;
+  if (range.fixed) {
+    for (double x : range.fixed()) add(s, redupi_error(x), hex(x));
+    return s;
+  }
   for (long i = 0; i < count; ++i) {
     const auto [err, input] = range.sample(rng);
     add(s, err, input);
@@ -282,6 +427,99 @@ void write_svg(const char* path, const std::vector<PoleRow>& rows) {
   std::fclose(f);
 }
 
+// Per binade, the doubles nearest a multiple of pi and _redupi's error there.
+void print_nearest_multiples() {
+  std::printf(
+      "| binade | x | multiple | \\|x - k pi\\| | `_redupi` ulp | abs error |\n"
+      "|---|---|---|---|---|---|\n");
+  for (int e = 1; std::ldexp(1.0, e) < kSaturation; ++e) {
+    const auto [best, best_odd] = nearest_in(e, 2, kSaturation);
+    for (const NearMultiple& c : {best, best_odd}) {
+      if (c.x == 0 || (&c == &best_odd && best_odd.x == best.x)) continue;
+      const Error err = redupi_error(c.x);
+      std::printf("| 2^%d | `%a` | %ld | %.3e | %.4g | %.2e |\n", e, c.x, c.k, c.distance * kPi,
+                  err.ulp, err.abs);
+    }
+  }
+}
+
+// The relative error of _ctans(a + ib) against the exact cosh 2b - cos(2|a| - k pi)
+// for the multiple k that the reduction removed: the series' error and the
+// reduction's together.
+double ctans_relative_with_reduction(double a, double b) {
+  const double t = std::fabs(a + a);
+  Big x, ch;
+  minus_removed_multiple(x, t, _redupi(t));
+  mpfr_cos(x.v, x.v, MPFR_RNDN);
+  mpfr_set_d(ch.v, std::fabs(b + b), MPFR_RNDN);
+  mpfr_cosh(ch.v, ch.v, MPFR_RNDN);
+  mpfr_sub(ch.v, ch.v, x.v, MPFR_RNDN);
+  Big diff;
+  mpfr_sub_d(diff.v, ch.v, _ctans({a, b}), MPFR_RNDN);
+  mpfr_div(diff.v, diff.v, ch.v, MPFR_RNDN);
+  return std::fabs(mpfr_get_d(diff.v, MPFR_RNDN));
+}
+
+// Far from the origin, with a random and b in [0, 1]: the worst relative error
+// with the reduction's error included.
+void print_far_from_origin(int samples) {
+  std::printf(
+      "\n`_ctans` far from the origin, against the exact cosh 2b - cos(2|a| - k pi), b in [0, 1], "
+      "%d points per range.\n\n| \\|a\\| | worst relative error | at |\n|---|---|---|\n",
+      samples);
+  const struct {
+    const char* name;
+    double lo, hi;
+  } ranges[] = {{"1 to 2^25 pi", 1, kTwo26Pi / 2},
+                {"2^25 pi to 1e9", kTwo26Pi / 2, 1e9},
+                {"1e9 to (2^31 - 0.5) pi / 2", 1e9, kSaturation / 2}};
+  SplitMix64 rng(115);
+  for (const auto& range : ranges) {
+    double worst = 0;
+    std::string at;
+    for (int i = 0; i < samples; ++i) {
+      const double a = rng.uniform(range.lo, range.hi);
+      const double b = rng.uniform(0, 1);
+      const double rel = ctans_relative_with_reduction(a, b);
+      if (rel >= worst) {
+        worst = rel;
+        at = hex(a) + " + " + hex(b) + "i";
+      }
+    }
+    std::printf("| %s | %.2e | `%s` |\n", range.name, worst, at.c_str());
+  }
+}
+
+// _ctans at poles of tan far from the origin: a = x/2 + 0i with x the double
+// nearest an odd multiple of pi in a binade, against the exact cos 2a + cosh 0.
+// There _ctans is X/2 with X = r*r: it carries twice the reduction's relative
+// error.
+void print_far_poles() {
+  std::printf(
+      "\n`_ctans` at poles of tan far from the origin: a + 0i, 2a the double nearest an odd "
+      "multiple of pi in its binade, against the exact cos 2a + 1.\n\n"
+      "| a | 2a - k pi | `_redupi`(2a) relative error | `_ctans` relative error |\n"
+      "|---|---|---|---|\n");
+  for (int e = 16; e <= 32; e += 2) {
+    const NearMultiple pole = nearest_in(e, 2, kSaturation).second;
+    const double a = pole.x / 2;
+    Big exact(pole.x), diff;
+    mpfr_cos(exact.v, exact.v, MPFR_RNDN);
+    mpfr_add_ui(exact.v, exact.v, 1, MPFR_RNDN);
+    mpfr_sub_d(diff.v, exact.v, _ctans({a, 0.0}), MPFR_RNDN);
+    mpfr_div(diff.v, diff.v, exact.v, MPFR_RNDN);
+    Big reduced;
+    mpfr_const_pi(reduced.v, MPFR_RNDN);
+    mpfr_mul_si(reduced.v, reduced.v, pole.k, MPFR_RNDN);
+    mpfr_d_sub(reduced.v, pole.x, reduced.v, MPFR_RNDN);
+    const double r = mpfr_get_d(reduced.v, MPFR_RNDN);
+    mpfr_sub_d(reduced.v, reduced.v, _redupi(pole.x), MPFR_RNDN);
+    std::printf("| `%a` | %.3e | %.2e | %.2e |\n", a, r,
+                std::fabs(mpfr_get_d(reduced.v, MPFR_RNDN) / r),
+                std::fabs(mpfr_get_d(diff.v, MPFR_RNDN)));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,31 +528,47 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--count") && i + 1 < argc) {
       count = std::atol(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--near-multiples")) {
+      print_nearest_multiples();
+      return 0;
     } else if (!std::strcmp(argv[i], "--svg") && i + 1 < argc) {
       svg = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--count N] [--svg FILE]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--count N] [--svg FILE] | --near-multiples\n", argv[0]);
       return 2;
     }
   }
 
   // One thread per range; each draws from its own seeded generator.
   std::vector<std::future<Stats>> jobs;
-  std::uint64_t seed = 100;
   for (const Range& range : kRanges) {
-    jobs.push_back(std::async(std::launch::async, [&range, count, s = seed++] {
-      Stats st = measure(range, count, s);
+    jobs.push_back(std::async(std::launch::async, [&range, count] {
+      Stats st = measure(range, count, range.seed);
       mpfr_free_cache();
       return st;
     }));
   }
   std::printf("Error in ulp against MPFR (%d bits), %ld random inputs per range.\n\n",
               static_cast<int>(kPrec), count);
+  std::vector<Stats> stats;
+  for (auto& job : jobs) stats.push_back(job.get());
   std::printf("| routine | range | max ulp | mean ulp | worst input |\n|---|---|---|---|---|\n");
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    const Stats s = jobs[i].get();
-    std::printf("| `%s` | %s | %.4f | %.3f | `%s` |\n", kRanges[i].routine, kRanges[i].name,
-                s.max_ulp, s.sum_ulp / static_cast<double>(s.n), s.worst.c_str());
+  for (size_t i = 0; i < stats.size(); ++i) {
+    const Stats& s = stats[i];
+    if (std::isnan(s.max_abs))
+      std::printf("| `%s` | %s | %.4f | %.3f | `%s` |\n", kRanges[i].routine, kRanges[i].name,
+                  s.max_ulp, s.sum_ulp / static_cast<double>(s.n), s.worst.c_str());
+  }
+  std::printf(
+      "\n`_redupi` against x - k pi, in ulp and absolute:\n\n"
+      "| range | max ulp | mean ulp | max abs error | worst input |\n|---|---|---|---|---|\n");
+  for (size_t i = 0; i < stats.size(); ++i) {
+    const Stats& s = stats[i];
+    if (!std::isnan(s.max_abs))
+      std::printf(s.max_ulp < 1e4 ? "| %s | %.4f | %.3f | %.2e | `%s` |\n"
+                                  : "| %s | %.3e | %.3e | %.2e | `%s` |\n",
+                  kRanges[i].name, s.max_ulp, s.sum_ulp / static_cast<double>(s.n), s.max_abs,
+                  s.worst.c_str());
   }
 
   const int samples = static_cast<int>(std::clamp(count / 100, 100L, 10000L));
@@ -327,6 +581,8 @@ int main(int argc, char** argv) {
   for (const PoleRow& r : rows)
     std::printf("| 1e%d | %.2e | %.2e |\n", static_cast<int>(std::lround(std::log10(r.distance))),
                 r.direct_rel, r.ctans_rel);
+  print_far_poles();
+  print_far_from_origin(samples);
   if (svg) write_svg(svg, rows);
   mpfr_free_cache();
   return 0;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/near_multiples_of_pi.h"
 #include "support/rng.h"
 #include "tavrin_subr.h"
 
@@ -95,9 +96,9 @@ const double kSpecials[] = {0.0,
                             6.7e9};
 constexpr int kSpecialCount = sizeof kSpecials / sizeof kSpecials[0];
 
-// The arguments for _redupi: specials, halfway quotients (k + 1/2) pi and the
-// saturation thresholds, each with its neighbours, then random bit patterns
-// and random magnitudes up to 2^34.
+// The arguments for _redupi: specials, halfway quotients (k + 1/2) pi, the
+// saturation thresholds and the doubles nearest multiples of pi, each with its
+// neighbours, then random bit patterns and random magnitudes up to 2^34.
 std::vector<double> redupi_inputs() {
   std::vector<double> v(kSpecials, kSpecials + kSpecialCount);
   SplitMix64 rng(11);
@@ -109,6 +110,12 @@ std::vector<double> redupi_inputs() {
        {2147483646.5, 2147483647.0, 2147483647.5, -2147483647.5, -2147483648.0, -2147483648.5}) {
     for (int s = -64; s <= 64; ++s) v.push_back(step(q * kPi, s));
   }
+  for (const NearMultipleOfPi& c : kNearMultiplesOfPi) {
+    for (int s = -2; s <= 2; ++s) {
+      v.push_back(step(c.x, s));
+      v.push_back(-step(c.x, s));
+    }
+  }
   while (v.size() < kPerRoutine) {
     const double x = v.size() % 2 ? from_bits(rng.next()) : random_binade(rng, -30, 34);
     v.push_back(x);
@@ -116,21 +123,34 @@ std::vector<double> redupi_inputs() {
   return v;
 }
 
-// The arguments for _ctans: specials in both parts, the poles (k + 1/2) pi
-// with tiny distances and imaginary parts, X == Y and X close to Y, the unit
+// The arguments for _ctans: specials in both parts, half the doubles nearest
+// multiples of pi, the points (j + 1/2) pi/2 where the reduction of 2a is
+// halfway between two multiples and the poles of tan (k + 1/2) pi, both with
+// tiny distances and imaginary parts, X == Y and X close to Y, the unit
 // square, imaginary parts up to 40, and random bit patterns.
 std::vector<std::complex<double>> ctans_inputs() {
   std::vector<std::complex<double>> v;
   for (double a : kSpecials)
     for (double b : kSpecials) v.emplace_back(a, b);
+  for (const NearMultipleOfPi& c : kNearMultiplesOfPi) {
+    for (int s = -2; s <= 2; ++s) {
+      for (double b : {0.0, 0x1p-60, 0x1p-30}) v.emplace_back(step(c.x, s) / 2, b);
+    }
+  }
   SplitMix64 rng(12);
   // Each random draw is its own statement: the order in which a call's
   // arguments are evaluated differs between compilers.
   while (v.size() < kPerRoutine) {
     double a, b;
-    switch (v.size() % 6) {
+    switch (v.size() % 7) {
       case 0: {
-        const double pole = (static_cast<double>(rng.next() % 64) + 0.5) * (kPi / 2);
+        const double halfway = (static_cast<double>(rng.next() % 64) + 0.5) * (kPi / 2);
+        a = step(halfway, static_cast<int>(rng.next() % 64) - 32);
+        b = std::fabs(random_binade(rng, -60, -1));
+        break;
+      }
+      case 6: {
+        const double pole = (static_cast<double>(rng.next() % 1000000) + 0.5) * kPi;
         a = step(pole, static_cast<int>(rng.next() % 64) - 32);
         b = std::fabs(random_binade(rng, -60, -1));
         break;
