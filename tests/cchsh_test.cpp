@@ -38,6 +38,8 @@ const SpecialCase kSpecials[] = {
      "exp overflows, cosh 710 = 1.1169973830808555e+308 does not"},
     {kLastFinite, 1.7976931348621744e+308, 1.7976931348621744e+308, "the last finite value"},
     {std::nextafter(kLastFinite, kInf), kInf, kInf, "the next double overflows"},
+    {-709.0, 0x1.d422d2be5dc9cp+1021, -0x1.d422d2be5dc9cp+1021,
+     "e^-709 is subnormal: both from e^-354.5, finite"},
     {-746.0, kInf, -kInf, "exp underflows to +0: 0.5 / 0 is +inf"},
     {kInf, kInf, kInf, "+inf"},
     {-kInf, kInf, -kInf, "-inf: exp gives +0"},

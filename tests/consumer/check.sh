@@ -80,4 +80,22 @@ echo "== C++ consumer embedding the sources with add_subdirectory"
 cmake -S "$here/cxx" -B "$work/cxx-embedded" -G Ninja -DTAVRIN_SUBR_SOURCE_DIR="$src" >/dev/null
 cmake --build "$work/cxx-embedded" >/dev/null
 "$work/cxx-embedded/consumer"
+echo "== static with SLEEF's layer: the package names it and brings SLEEF along"
+prefix=$work/prefix-sleef
+cmake -S "$src" -B "$work/build-sleef" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_SUBR_MATHLIB=sleef \
+  -DTAVRIN_SUBR_TESTS=OFF -DTAVRIN_SUBR_EXAMPLES=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+cmake --build "$work/build-sleef" >/dev/null
+cmake --install "$work/build-sleef" >/dev/null
+export PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name tavrin_subr.pc)")
+[ "$(pkg-config --variable=mathlib tavrin_subr)" = sleef ]
+pkg-config --static --libs tavrin_subr | grep -q -- -lsleef
+# shellcheck disable=SC2046
+"$cc" -std=c99 "$here/c/consumer.c" -o "$work/c-sleef" $(pkg-config --static --cflags --libs tavrin_subr)
+"$work/c-sleef" >/dev/null
+grep -q 'tavrin_subr_MATHLIB "sleef"' "$(find "$prefix" -name tavrin_subrConfig.cmake)"
+cmake -S "$here/cxx" -B "$work/cxx-sleef" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/cxx-sleef" >/dev/null
+"$work/cxx-sleef/consumer" >/dev/null
+echo "pkg-config: $(pkg-config --static --libs-only-l tavrin_subr)"
+
 echo "consumers: all ok"
