@@ -140,13 +140,16 @@ bool always() { return true; }
 // sleef.h declares the AVX and AVX-512 variants only where the whole unit is
 // compiled for them (__AVX__, __AVX512F__); here only the functions that call
 // them are.
+// Declared for those targets too: their vector arguments pass in AVX registers.
+#define TAVRIN_AVX __attribute__((target("avx")))
+#define TAVRIN_AVX512 __attribute__((target("avx512f")))
 extern "C" {
-__m256d Sleef_cinz_expd4_u10avx(__m256d);
-__m256d Sleef_cinz_coshd4_u10avx(__m256d);
-__m256d Sleef_cinz_sinhd4_u10avx(__m256d);
-__m512d Sleef_cinz_expd8_u10avx512fnofma(__m512d);
-__m512d Sleef_cinz_coshd8_u10avx512fnofma(__m512d);
-__m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m512d);
+TAVRIN_AVX __m256d Sleef_cinz_expd4_u10avx(__m256d);
+TAVRIN_AVX __m256d Sleef_cinz_coshd4_u10avx(__m256d);
+TAVRIN_AVX __m256d Sleef_cinz_sinhd4_u10avx(__m256d);
+TAVRIN_AVX512 __m512d Sleef_cinz_expd8_u10avx512fnofma(__m512d);
+TAVRIN_AVX512 __m512d Sleef_cinz_coshd8_u10avx512fnofma(__m512d);
+TAVRIN_AVX512 __m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m512d);
 }
 
 void sse2(int f, const double* in, double* out) {
@@ -161,13 +164,13 @@ __attribute__((target("sse4.1"))) void sse4(int f, const double* in, double* out
                      : f == 1 ? Sleef_cinz_coshd2_u10sse4(x)
                               : Sleef_cinz_sinhd2_u10sse4(x));
 }
-__attribute__((target("avx"))) void avx(int f, const double* in, double* out) {
+TAVRIN_AVX void avx(int f, const double* in, double* out) {
   const __m256d x = _mm256_loadu_pd(in);
   _mm256_storeu_pd(out, f == 0   ? Sleef_cinz_expd4_u10avx(x)
                         : f == 1 ? Sleef_cinz_coshd4_u10avx(x)
                                  : Sleef_cinz_sinhd4_u10avx(x));
 }
-__attribute__((target("avx512f"))) void avx512(int f, const double* in, double* out) {
+TAVRIN_AVX512 void avx512(int f, const double* in, double* out) {
   const __m512d x = _mm512_loadu_pd(in);
   _mm512_storeu_pd(out, f == 0   ? Sleef_cinz_expd8_u10avx512fnofma(x)
                         : f == 1 ? Sleef_cinz_coshd8_u10avx512fnofma(x)
