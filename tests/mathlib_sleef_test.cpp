@@ -144,12 +144,16 @@ bool always() { return true; }
 #define TAVRIN_AVX __attribute__((target("avx")))
 #define TAVRIN_AVX512 __attribute__((target("avx512f")))
 extern "C" {
+#ifndef __AVX__
 TAVRIN_AVX __m256d Sleef_cinz_expd4_u10avx(__m256d);
 TAVRIN_AVX __m256d Sleef_cinz_coshd4_u10avx(__m256d);
 TAVRIN_AVX __m256d Sleef_cinz_sinhd4_u10avx(__m256d);
+#endif
+#ifndef __AVX512F__
 TAVRIN_AVX512 __m512d Sleef_cinz_expd8_u10avx512fnofma(__m512d);
 TAVRIN_AVX512 __m512d Sleef_cinz_coshd8_u10avx512fnofma(__m512d);
 TAVRIN_AVX512 __m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m512d);
+#endif
 }
 
 void sse2(int f, const double* in, double* out) {
