@@ -10,11 +10,8 @@
 #include <limits>
 #include <vector>
 
-#if defined(__x86_64__) || defined(_M_X64)
-#include <xmmintrin.h>
-#endif
-
 #include "support/bits.h"
+#include "support/flush_to_zero.h"
 #include "support/oracle.h"
 #include "support/rng.h"
 #include "tavrin_subr.h"
@@ -111,32 +108,6 @@ TEST(Cchsh, AccurateAgainstLongDouble) {
     std::printf("%-16s cosh %.3f ulp, sinh %.3f ulp\n", band.name, worst_c, worst_s);
   }
 }
-
-// Flush-to-zero and denormals-are-zero, as -ffast-math sets them at start-up,
-// for the lifetime of the object; `active` says whether this machine has them.
-class FlushToZero {
- public:
-#if defined(__x86_64__) || defined(_M_X64)
-  static constexpr bool active = true;
-  FlushToZero() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040u); }  // FTZ | DAZ
-  ~FlushToZero() { _mm_setcsr(saved_); }
-
- private:
-  unsigned saved_;
-#elif defined(__aarch64__)
-  static constexpr bool active = true;
-  FlushToZero() {
-    __asm__ volatile("mrs %0, fpcr" : "=r"(saved_));
-    __asm__ volatile("msr fpcr, %0" : : "r"(saved_ | (std::uint64_t{1} << 24)));  // FZ
-  }
-  ~FlushToZero() { __asm__ volatile("msr fpcr, %0" : : "r"(saved_)); }
-
- private:
-  std::uint64_t saved_;
-#else
-  static constexpr bool active = false;
-#endif
-};
 
 // Where e^x is subnormal the results come from e^(x/2), a normal number, and
 // nothing subnormal is computed with: flushing changes no bit.
