@@ -3,6 +3,9 @@
 // C library, and against their own operation sequences written inline (the
 // bare cost, to show what the call and the routine's structure add).
 //
+// Built twice where SLEEF is found: bench_routines over the library's layer
+// and bench_routines_sleef over SLEEF's (with SLEEF's exponential alone too).
+//
 // Latency: each call's argument depends on the previous result (through
 // r * 0.0, which adds the same multiply and add to every variant).
 // Throughput: independent calls over the same arguments.
@@ -14,6 +17,13 @@
 #include <vector>
 
 #include "tavrin_subr.h"
+
+#ifdef TAVRIN_BENCH_SLEEF
+#include <sleef.h>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+#endif
 
 namespace {
 
@@ -106,6 +116,17 @@ TAVRIN_BENCH_PAIR(cchsh_bare_mid, mid_x, sum_of<cchsh_bare>);
 TAVRIN_BENCH_PAIR(cchsh_large, large_x, sum_of<_cchsh>);
 TAVRIN_BENCH_PAIR(cosh_sinh_large, large_x, cosh_plus_sinh);
 TAVRIN_BENCH_PAIR(exp_large, large_x, exp_alone);
+
+#ifdef TAVRIN_BENCH_SLEEF
+// SLEEF's deterministic exponential as the sleef layer could call it: the
+// portable scalar form, and the SSE2 variant on one lane (the same bits).
+double sleef_purec(double x) { return Sleef_cinz_expd1_u10purec(x); }
+TAVRIN_BENCH_PAIR(sleef_purec_exp_mid, mid_x, sleef_purec);
+#if defined(__x86_64__)
+double sleef_sse2(double x) { return _mm_cvtsd_f64(Sleef_cinz_expd2_u10sse2(_mm_set_sd(x))); }
+TAVRIN_BENCH_PAIR(sleef_sse2_exp_mid, mid_x, sleef_sse2);
+#endif
+#endif
 
 // ---- _redupi -----------------------------------------------------------
 

@@ -231,8 +231,8 @@ void cchsh_below_normal(double x, double *cosh_out, double *sinh_out) {
 //   +inf -> +inf, +inf; -inf and x below -710.4758600739439 -> +inf, -inf;
 //   x above 710.4758600739439 -> +inf, +inf.
 // Accuracy: within 2.3 ulp for |x| <= 708 and 1.9 ulp across the overflow
-//   band, 2.8 ulp across the band where e^x is subnormal (measured with
-//   glibc's exp/cosh/sinh).
+//   band, 2.9 ulp across the band where e^x is subnormal (measured with
+//   glibc's exp/cosh/sinh); with SLEEF's layer 2.5, 2.5 and 3.6 ulp.
 // Order of stores: cosine then sine on the first path, sine then cosine on
 // the second; each output is written once.
 extern "C" void _cchsh(double x, double *cosh_out, double *sinh_out) {

@@ -22,6 +22,12 @@
  *
  * No routine reports errors, reads or changes the floating-point environment,
  * or keeps state; all are safe to call from any number of threads.
+ *
+ * The results assume round-to-nearest and gradual underflow. In another
+ * rounding mode the last bits change and the _ctans loop still ends. Under
+ * flush-to-zero or denormals-are-zero _cchsh is unchanged; _redupi of a
+ * subnormal gives +-0; _ctans sums zeros where a part, or X = x*x or
+ * Y = y*y, would be subnormal (x or y below about 1.5e-154).
  */
 #ifndef TAVRIN_SUBR_H
 #define TAVRIN_SUBR_H

@@ -44,7 +44,9 @@ const PathCase kPaths[] = {
     {kNaN, {{"_exp", kNaN}}, "NaN fails |x| <= 0.5 and takes the second path"},
     {20.0, {{"_exp", 20.0}}, "second path"},
     {-708.0, {{"_exp", -708.0}}, "e^-708 is normal: one exponential"},
+    {-708.5, {{"_exp", -708.5}, {"_exp", -354.25}}, "e^-708.5 is subnormal: e^(x/2) instead"},
     {-746.0, {{"_exp", -746.0}, {"_exp", -373.0}}, "_exp underflows to +0: e^(x/2) instead"},
+    {-800.0, {{"_exp", -800.0}, {"_exp", -400.0}}, "past the band 0.5/h/h overflows too"},
     {kInf, {{"_exp", kInf}}, "+inf: _exp(+inf) is +inf and no second call"},
     {-kInf, {{"_exp", -kInf}, {"_exp", -kInf}}, "-inf: _exp gives +0, then +0 again"},
     {710.0, {{"_exp", 710.0}, {"_exp", 355.0}}, "_exp overflows for a finite x: e^(x/2) squared"},
@@ -134,6 +136,55 @@ TEST(CchshCalls, OverflowBandSquaresTheHalfExponential) {
   const double h = std::exp(355.0);
   EXPECT_SAME_BITS((0.5 * h) * h, ch);
   EXPECT_SAME_BITS((0.5 * h) * h, sh);
+}
+
+// Below -708 the first exponential decides: below the smallest normal double
+// (subnormal, or +0 as under flush-to-zero) both values come from a second
+// call with x/2 as ei = (0.5/h)/h, stored as the sine -ei first and the
+// cosine ei last; from 2^-1022 up, and for NaN, the usual path.
+struct BandCase {
+  std::vector<double> exp_results;  // what the calls of _exp return, in turn
+  double cosh_expected, sinh_expected;
+  const char* why;
+};
+
+const BandCase kBandCases[] = {
+    {{0x1p-1023, 0x1p-512}, 0x1p1023, -0x1p1023, "subnormal e: ei = (0.5 / 2^-512) / 2^-512"},
+    {{0.0, 0x1p-512}, 0x1p1023, -0x1p1023, "e flushed to +0 gives the same"},
+    // 0.5 / (h * h) would round to 0x1.fa53f26f8811ap+1018.
+    {{0x1p-1030, 3e-154},
+     0x1.fa53f26f8811bp+1018,
+     -0x1.fa53f26f8811bp+1018,
+     "two divisions by h in turn, not one by h * h"},
+    {{0x1p-1022}, 0x1p1021, -0x1p1021, "the smallest normal is not below it: 0.5/e and e/2"},
+    {{kNaN}, kNaN, kNaN, "a NaN exponential does not qualify"},
+};
+
+TEST(CchshCalls, BelowNormalBandTakesTheHalfExponential) {
+  constexpr double x = -709.0;
+  for (const BandCase& c : kBandCases) {
+    SCOPED_TRACE(c.why);
+    double ch = kUnwritten, sh = kUnwritten;
+    recording::start(&ch, &sh);
+    recording::set_results("_exp", c.exp_results);
+    _cchsh(x, &ch, &sh);
+    const std::vector<MathCall>& calls = recording::calls();
+    const bool halved = c.exp_results.size() == 2;
+    ASSERT_EQ(c.exp_results.size(), calls.size());
+    EXPECT_EQ(bits_of(x), calls[0].arg_bits);
+    if (halved) {
+      EXPECT_EQ(bits_of(0.5 * x), calls[1].arg_bits);
+    }
+    EXPECT_SAME_BITS(c.cosh_expected, ch);
+    EXPECT_SAME_BITS(c.sinh_expected, sh);
+
+    // One location for both: the cosine is stored last.
+    double shared = kUnwritten;
+    recording::start(&shared, &shared);
+    recording::set_results("_exp", c.exp_results);
+    _cchsh(x, &shared, &shared);
+    EXPECT_SAME_BITS(c.cosh_expected, shared);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The routines neither read nor change the floating-point environment: the
 // rounding mode and the exception masks are as they were, and exception flags
-// raised before a call are not cleared by it.
+// raised before a call are not cleared by it. Under flush-to-zero only the
+// results that meet subnormals change.
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <complex>
 #include <limits>
 
+#include "support/bits.h"
+#include "support/flush_to_zero.h"
 #include "tavrin_subr.h"
 
 namespace {
@@ -87,6 +90,42 @@ TEST(FloatingPointEnvironment, FlagsRaisedBeforeAreNotCleared) {
   EXPECT_EQ(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT,
             std::fetestexcept(FE_ALL_EXCEPT));
   std::fesetenv(&saved);
+}
+
+// What flush-to-zero and denormals-are-zero change outside _cchsh: a
+// subnormal argument of _redupi, and a _ctans whose Y = y*y is subnormal;
+// a normal X and Y keep their bits.
+struct FlushCase {
+  double (*call)();
+  double by_default, flushed;
+  const char* why;
+};
+
+const FlushCase kFlushCases[] = {
+    {[] { return _redupi(0x1p-1074); }, 0x1p-1074, 0.0, "a subnormal x reads as +0"},
+    {[] { return _redupi(-0x1p-1030); }, -0x1p-1030, -0.0, "the sign stays"},
+    {[] {
+       return _ctans({0.0, 1e-160});
+     },
+     0x0.0000000000fdp-1022, 0.0, "Y = 4e-320 is subnormal: the sum Y/2 becomes 0"},
+    {[] {
+       return _ctans({1e-100, 1e-100});
+     },
+     0x1.87e92154ef7acp-663, 0x1.87e92154ef7acp-663, "X = Y = 4e-200 are normal: unchanged"},
+};
+
+TEST(FloatingPointEnvironment, FlushToZeroChangesOnlySubnormalResults) {
+  if (!FlushToZero::active) GTEST_SKIP() << "no flush-to-zero control on this machine";
+  for (const FlushCase& c : kFlushCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_SAME_BITS(c.by_default, c.call());
+    double flushed;
+    {
+      const FlushToZero flush;
+      flushed = c.call();
+    }
+    EXPECT_SAME_BITS(c.flushed, flushed);
+  }
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 // hexadecimal), and the near-pole comparison of cos 2a + cosh 2b with _ctans
 // against the exact denominator, as a table and as an SVG plot.
 //
-//   accuracy_report [--count N] [--svg FILE]
+//   accuracy_report [--count N] [--svg FILE] [--cchsh]
 //
+// --cchsh: the _cchsh ranges only (the one routine that calls the
+// math-library layer). TAVRIN_LAYER names the layer the program is linked
+// with, for the heading.
 // ulp: the spacing of doubles in the binade of the exact value.
 #include <mpfr.h>
 
@@ -525,6 +528,7 @@ void print_far_poles() {
 int main(int argc, char** argv) {
   long count = 1000000;
   const char* svg = nullptr;
+  bool cchsh_only = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--count") && i + 1 < argc) {
       count = std::atol(argv[++i]);
@@ -533,32 +537,40 @@ int main(int argc, char** argv) {
       return 0;
     } else if (!std::strcmp(argv[i], "--svg") && i + 1 < argc) {
       svg = argv[++i];
+    } else if (!std::strcmp(argv[i], "--cchsh")) {
+      cchsh_only = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--count N] [--svg FILE] | --near-multiples\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--count N] [--svg FILE] [--cchsh] | --near-multiples\n",
+                   argv[0]);
       return 2;
     }
   }
 
-  // One thread per range; each draws from its own seeded generator.
+  // One thread per range; each draws from its own seeded generator (the
+  // seed belongs to the range, so --cchsh draws the same inputs).
+  std::vector<const Range*> ranges;
   std::vector<std::future<Stats>> jobs;
   for (const Range& range : kRanges) {
+    if (cchsh_only && std::strcmp(range.routine, "_cchsh") != 0) continue;
+    ranges.push_back(&range);
     jobs.push_back(std::async(std::launch::async, [&range, count] {
       Stats st = measure(range, count, range.seed);
       mpfr_free_cache();
       return st;
     }));
   }
-  std::printf("Error in ulp against MPFR (%d bits), %ld random inputs per range.\n\n",
-              static_cast<int>(kPrec), count);
+  std::printf("Error in ulp against MPFR (%d bits), %ld random inputs per range, the %s layer.\n\n",
+              static_cast<int>(kPrec), count, TAVRIN_LAYER);
   std::vector<Stats> stats;
   for (auto& job : jobs) stats.push_back(job.get());
   std::printf("| routine | range | max ulp | mean ulp | worst input |\n|---|---|---|---|---|\n");
   for (size_t i = 0; i < stats.size(); ++i) {
     const Stats& s = stats[i];
     if (std::isnan(s.max_abs))
-      std::printf("| `%s` | %s | %.4f | %.3f | `%s` |\n", kRanges[i].routine, kRanges[i].name,
+      std::printf("| `%s` | %s | %.4f | %.3f | `%s` |\n", ranges[i]->routine, ranges[i]->name,
                   s.max_ulp, s.sum_ulp / static_cast<double>(s.n), s.worst.c_str());
   }
+  if (cchsh_only) return 0;
   std::printf(
       "\n`_redupi` against x - k pi, in ulp and absolute:\n\n"
       "| range | max ulp | mean ulp | max abs error | worst input |\n|---|---|---|---|---|\n");
@@ -567,7 +579,7 @@ int main(int argc, char** argv) {
     if (!std::isnan(s.max_abs))
       std::printf(s.max_ulp < 1e4 ? "| %s | %.4f | %.3f | %.2e | `%s` |\n"
                                   : "| %s | %.3e | %.3e | %.2e | `%s` |\n",
-                  kRanges[i].name, s.max_ulp, s.sum_ulp / static_cast<double>(s.n), s.max_abs,
+                  ranges[i]->name, s.max_ulp, s.sum_ulp / static_cast<double>(s.n), s.max_abs,
                   s.worst.c_str());
   }
 

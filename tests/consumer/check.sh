@@ -132,4 +132,21 @@ done
 "$cc" -std=c99 -Wall -Wextra -Wpedantic -Werror -I"$src/complex" "$here/c/consumer.c" \
   "$work/vendored"/*.o -lm -o "$work/vendored/consumer"
 "$work/vendored/consumer" >/dev/null
+
+echo "== static with SLEEF's layer: the package names it and brings SLEEF along"
+prefix=$work/prefix-sleef
+cmake -S "$src" -B "$work/build-sleef" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_SUBR_MATHLIB=sleef \
+  -DTAVRIN_SUBR_TESTS=OFF -DTAVRIN_SUBR_EXAMPLES=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+cmake --build "$work/build-sleef" >/dev/null
+cmake --install "$work/build-sleef" >/dev/null
+export PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name tavrin_subr.pc)")
+[ "$(pkg-config --variable=mathlib tavrin_subr)" = sleef ]
+pkg-config --static --libs tavrin_subr | grep -q -- -lsleef
+# shellcheck disable=SC2046
+"$cc" -std=c99 "$here/c/consumer.c" -o "$work/c-sleef" $(pkg-config --static --cflags --libs tavrin_subr)
+"$work/c-sleef" >/dev/null
+grep -q 'tavrin_subr_MATHLIB "sleef"' "$(find "$prefix" -name tavrin_subrConfig.cmake)"
+cmake_consumer cxx-sleef CXX -DCMAKE_PREFIX_PATH="$prefix"
+echo "pkg-config: $(pkg-config --static --libs-only-l tavrin_subr)"
+
 echo "consumers: all ok"

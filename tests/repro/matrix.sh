@@ -2,12 +2,28 @@
 # SPDX-License-Identifier: MIT
 # Builds the reproducibility digest with GCC and Clang at -O0, at -O3 and with
 # a consumer's -O3 -march=native -ffp-contract=fast, and checks that every
-# build prints the recorded digest.
+# build prints the recorded digest (and, where SLEEF is found, that the digest
+# over SLEEF's layer is its recorded one).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$src/build/repro-matrix}
 expected=$src/tests/repro/expected_digest.txt
+expected_sleef=$src/tests/repro/expected_digest_sleef.txt
+# Where SLEEF is found the build has the digest over SLEEF's layer too.
+sleef=no
+pkg-config --exists sleef 2>/dev/null && sleef=yes
 status=0
+
+# check NAME PROGRAM EXPECTED: runs the digest program against its record.
+check() {
+  if "$2" --check "$3" >"$2.txt" 2>&1; then
+    echo "$1: $(tail -2 "$2.txt" | head -1)"
+  else
+    echo "$1: DIFFERENT"
+    cat "$2.txt"
+    status=1
+  fi
+}
 for cc in gcc clang; do
   case $cc in gcc) cxx=g++ ;; clang) cxx=clang++ ;; esac
   for flags in "-O0" "-O3" "-O3 -march=native -ffp-contract=fast"; do
@@ -17,12 +33,10 @@ for cc in gcc clang; do
     CC=$cc CXX=$cxx cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None \
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DTAVRIN_SUBR_TESTS=ON -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
     cmake --build "$dir" --target repro_digest >/dev/null
-    if "$dir/tests/repro_digest" --check "$expected" >"$dir/digest.txt" 2>&1; then
-      echo "$name: $(tail -2 "$dir/digest.txt" | head -1)"
-    else
-      echo "$name: DIFFERENT"
-      cat "$dir/digest.txt"
-      status=1
+    check "$name" "$dir/tests/repro_digest" "$expected"
+    if [ "$sleef" = yes ]; then
+      cmake --build "$dir" --target repro_digest_sleef >/dev/null
+      check "$name, SLEEF's layer" "$dir/tests/repro_digest_sleef" "$expected_sleef"
     fi
   done
 done

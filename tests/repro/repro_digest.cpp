@@ -4,9 +4,13 @@
 // patterns) and prints a digest of all result bits, NaNs folded into one.
 // Every compiler, optimisation level and consumer flag set must print the
 // same digest; `repro_digest --check FILE` compares with a recorded one.
+// `repro_digest --rounding-modes` runs _ctans over its inputs in each of the
+// four rounding modes and prints each digest: the series loop ends in every
+// mode (the digests differ, as they must).
 //
 // Inputs are made from integer bit patterns, nextafter steps and single
 // rounded operations, so the generator itself is the same on every build.
+#include <cfenv>
 #include <cinttypes>
 #include <cmath>
 #include <complex>
@@ -257,9 +261,38 @@ std::string digest_text() {
   return out.str();
 }
 
+// _ctans over its inputs in each rounding mode; the inputs are made in
+// round-to-nearest first.
+std::string ctans_rounding_text() {
+  const std::vector<std::complex<double>> inputs = ctans_inputs();
+  const struct {
+    int mode;
+    const char* name;
+  } modes[] = {{FE_TONEAREST, "to nearest"},
+               {FE_UPWARD, "upward"},
+               {FE_DOWNWARD, "downward"},
+               {FE_TOWARDZERO, "toward zero"}};
+  std::string text;
+  for (const auto& m : modes) {
+    std::fesetround(m.mode);
+    const Digest d =
+        digest_of(inputs, [](const std::complex<double>& z, Digest& dg) { dg.add(_ctans(z)); });
+    std::fesetround(FE_TONEAREST);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "_ctans %-12s %8ld results  %016" PRIx64 "\n", m.name, d.count,
+                  d.h);
+    text += buf;
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--rounding-modes") == 0) {
+    std::fputs(ctans_rounding_text().c_str(), stdout);
+    return 0;
+  }
   const std::string text = digest_text();
   std::fputs(text.c_str(), stdout);
   if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/recording_mathlib.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -13,7 +14,8 @@ struct State {
   const double* cosh_out = nullptr;
   const double* sinh_out = nullptr;
   std::vector<MathCall> calls;
-  std::map<std::string, double> fixed;
+  std::map<std::string, std::vector<double>> fixed;
+  std::map<std::string, size_t> made;  // calls per function so far
 };
 
 State& state() {
@@ -27,8 +29,10 @@ double record(const char* function, double x, double (*real)(double)) {
   std::memcpy(&bits, &x, sizeof bits);
   s.calls.push_back(
       {function, bits, s.cosh_out ? *s.cosh_out : NAN, s.sinh_out ? *s.sinh_out : NAN});
+  const size_t n = s.made[function]++;
   const auto it = s.fixed.find(function);
-  return it != s.fixed.end() ? it->second : real(x);
+  if (it == s.fixed.end()) return real(x);
+  return it->second[std::min(n, it->second.size() - 1)];
 }
 
 }  // namespace
@@ -44,10 +48,15 @@ void start(const double* cosh_out, const double* sinh_out) {
 const std::vector<MathCall>& calls() { return state().calls; }
 
 void set_result(const std::string& function, std::optional<double> value) {
-  if (value) {
-    state().fixed[function] = *value;
-  } else {
+  set_results(function, value ? std::vector<double>{*value} : std::vector<double>{});
+}
+
+void set_results(const std::string& function, const std::vector<double>& values) {
+  state().made[function] = 0;
+  if (values.empty()) {
     state().fixed.erase(function);
+  } else {
+    state().fixed[function] = values;
   }
 }
 

@@ -3,7 +3,7 @@
 // linked into a test in place of complex/mathlib.cpp. Each call is recorded
 // with its argument's bits and with what the two watched output locations
 // held at the moment of the call. By default a call returns the C library's
-// value; a test may make a function return a fixed value instead.
+// value; a test may make a function return fixed values instead, one per call.
 #ifndef TAVRIN_TESTS_RECORDING_MATHLIB_H
 #define TAVRIN_TESTS_RECORDING_MATHLIB_H
 
@@ -27,6 +27,10 @@ const std::vector<MathCall>& calls();
 
 // From now on `function` returns `value` (nullopt: the C library's value).
 void set_result(const std::string& function, std::optional<double> value);
+
+// The next calls of `function` return `values` in turn, the last one again
+// for any call after them (none: the C library's values).
+void set_results(const std::string& function, const std::vector<double>& values);
 
 }  // namespace recording
 
