@@ -106,7 +106,7 @@ struct ScalarLanes {
 
 // ---- the templates, once per instruction set ---------------------------
 
-#if defined(HWY_TARGET_TOGGLE)
+#if defined(HWY_NAMESPACE)  // after hwy/highway.h: once per target
 #if defined(TAVRIN_SUBR_STEPS_TEMPLATES) == defined(HWY_TARGET_TOGGLE)
 #ifdef TAVRIN_SUBR_STEPS_TEMPLATES
 #undef TAVRIN_SUBR_STEPS_TEMPLATES
