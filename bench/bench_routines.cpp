@@ -192,6 +192,79 @@ TAVRIN_BENCH_COMPLEX(ctans_square, square_a, square_b, ctans_call);
 TAVRIN_BENCH_COMPLEX(ctans_bare_square, square_a, square_b, ctans_bare);
 TAVRIN_BENCH_COMPLEX(direct_square, square_a, square_b, direct_denominator);
 
+// ---- batch entry points -------------------------------------------------
+
+// One batch call over kArgs elements against a loop of scalar calls over the
+// same data, each storing its results; ns per element (items processed).
+template <typename F>
+void run_elements(benchmark::State& state, F f) {
+  for (auto _ : state) {
+    f();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kArgs);
+}
+
+// Magnitudes log-uniform in (10^-hi, 10^-lo], either sign, from a fixed seed.
+std::vector<double> log_arguments(double lo, double hi, std::uint64_t seed) {
+  std::vector<double> v = arguments(lo, hi, seed);
+  for (double& x : v) x = std::copysign(std::pow(10.0, -std::fabs(x)), x);
+  return v;
+}
+
+std::vector<std::complex<double>> pairs(const std::vector<double>& as,
+                                        const std::vector<double>& bs) {
+  std::vector<std::complex<double>> z(as.size());
+  for (size_t i = 0; i < z.size(); ++i) z[i] = {as[i], bs[i]};
+  return z;
+}
+
+// Near the pole: a - pi/2 and b log-uniform in 1e-16..1e-2.
+const std::vector<std::complex<double>> batch_pole_z = [] {
+  std::vector<double> a = log_arguments(2.0, 16.0, 9);
+  for (double& x : a) x += kPi / 2;
+  return pairs(a, log_arguments(2.0, 16.0, 10));
+}();
+const std::vector<std::complex<double>> batch_square_z = pairs(square_a, square_b);
+
+std::vector<double> out_c(kArgs), out_s(kArgs);
+
+void batch_redupi(benchmark::State& s) {
+  run_elements(s, [] { _redupi_n(kArgs, reduce_x.data(), out_c.data()); });
+}
+void loop_redupi(benchmark::State& s) {
+  run_elements(s, [] {
+    for (int i = 0; i < kArgs; ++i) out_c[i] = _redupi(reduce_x[i]);
+  });
+}
+template <const std::vector<std::complex<double>>& z>
+void batch_ctans(benchmark::State& s) {
+  run_elements(s, [] { _ctans_n(kArgs, z.data(), out_c.data()); });
+}
+template <const std::vector<std::complex<double>>& z>
+void loop_ctans(benchmark::State& s) {
+  run_elements(s, [] {
+    for (int i = 0; i < kArgs; ++i) out_c[i] = _ctans(z[i]);
+  });
+}
+void batch_cchsh_mid(benchmark::State& s) {
+  run_elements(s, [] { _cchsh_n(kArgs, mid_x.data(), out_c.data(), out_s.data()); });
+}
+void loop_cchsh_mid(benchmark::State& s) {
+  run_elements(s, [] {
+    for (int i = 0; i < kArgs; ++i) _cchsh(mid_x[i], &out_c[i], &out_s[i]);
+  });
+}
+
+BENCHMARK(batch_redupi);
+BENCHMARK(loop_redupi);
+BENCHMARK(batch_ctans<batch_square_z>)->Name("batch_ctans_square");
+BENCHMARK(loop_ctans<batch_square_z>)->Name("loop_ctans_square");
+BENCHMARK(batch_ctans<batch_pole_z>)->Name("batch_ctans_pole");
+BENCHMARK(loop_ctans<batch_pole_z>)->Name("loop_ctans_pole");
+BENCHMARK(batch_cchsh_mid);
+BENCHMARK(loop_cchsh_mid);
+
 }  // namespace
 
 BENCHMARK_MAIN();

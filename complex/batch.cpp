@@ -119,61 +119,111 @@ constexpr double kDirect = 1.0;       // _cosh(x), _sinh(x)
 constexpr double kOverflowed = 2.0;   // both (0.5*h)*h, h = _exp(x/2)
 constexpr double kBelowNormal = 3.0;  // +-(0.5/h)/h, h = _exp(x/2)
 
+// Elements per chunk of _cchsh_n: a multiple of every target's lane count.
+constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
+
 // The layer's calls per element, exactly those the scalar routine makes, with
 // the same arguments and in the same order; the rest in vectors, selected per
-// lane by the path the element took.
+// lane by the path the element took. A chunk of elements first makes all its
+// calls, then its vector arithmetic: the lane values stored by the calls have
+// then long reached memory when the vectors load them (a load that spans
+// several stores still in flight waits for them). The rare paths' divisions
+// are made only for chunks where some element takes them. All inputs of a
+// chunk are read before its results are stored.
 void CchshN(size_t n, const double* x, double* c, double* s) {
   const D d;
-  double* const outs[2] = {c, s};
-  over_blocks<1>(n, x, outs, [&](const double* in, double* const* out, size_t count) {
-    HWY_ALIGN double path[kMaxLanes];
-    HWY_ALIGN double e[kMaxLanes];
-    HWY_ALIGN double h[kMaxLanes];
-    HWY_ALIGN double direct_c[kMaxLanes];
-    HWY_ALIGN double direct_s[kMaxLanes];
-    const size_t lanes = hn::Lanes(d);
-    for (size_t j = 0; j < lanes; ++j) {
-      path[j] = kFromExp;
-      e[j] = 1.0;
-      h[j] = 1.0;
-      direct_c[j] = 1.0;
-      direct_s[j] = 0.0;
-    }
+  const size_t lanes = hn::Lanes(d);
+  HWY_ALIGN double path[kChunk];
+  HWY_ALIGN double e[kChunk];
+  HWY_ALIGN double h[kChunk];
+  HWY_ALIGN double direct_c[kChunk];
+  HWY_ALIGN double direct_s[kChunk];
+  HWY_ALIGN double out_c[kMaxLanes];
+  HWY_ALIGN double out_s[kMaxLanes];
+  // Lanes past the end of the last chunk, and those of paths not taken, hold
+  // these or earlier values; their results are not copied out.
+  for (size_t j = 0; j < kChunk; ++j) {
+    path[j] = kFromExp;
+    e[j] = 1.0;
+    h[j] = 1.0;
+    direct_c[j] = 1.0;
+    direct_s[j] = 0.0;
+  }
+  for (size_t i = 0; i < n; i += kChunk) {
+    const size_t count = n - i < kChunk ? n - i : kChunk;
+    // Most chunks hold only arguments for which the scalar routine makes one
+    // call, _exp(x), and takes the pair from it: those are found first and
+    // then make their calls in a loop of nothing else.
+    bool exp_only = true;
     for (size_t j = 0; j < count; ++j) {
-      const double xj = in[j];
-      if (std::fabs(xj) <= kCchshDirect) {
-        path[j] = kDirect;
-        direct_c[j] = _cosh(xj);
-        direct_s[j] = _sinh(xj);
-        continue;
-      }
-      e[j] = _exp(xj);
-      if (xj > kExpCannotOverflow && exp_overflowed(xj, e[j])) {
-        path[j] = kOverflowed;
-        h[j] = _exp(0.5 * xj);
-      } else if (xj < kExpStaysNormal && exp_below_normal(e[j])) {
-        path[j] = kBelowNormal;
-        h[j] = _exp(0.5 * xj);
+      const double xj = x[i + j];
+      exp_only &=
+          !(std::fabs(xj) <= kCchshDirect) & !(xj > kExpCannotOverflow) & !(xj < kExpStaysNormal);
+    }
+    // Elements of the other paths mark themselves in `path`, set back to
+    // kFromExp after the chunk.
+    bool any_direct = false;
+    bool any_from_half = false;
+    if (exp_only) {
+      for (size_t j = 0; j < count; ++j) e[j] = _exp(x[i + j]);
+    } else {
+      for (size_t j = 0; j < count; ++j) {
+        const double xj = x[i + j];
+        if (std::fabs(xj) <= kCchshDirect) {
+          path[j] = kDirect;
+          direct_c[j] = _cosh(xj);
+          direct_s[j] = _sinh(xj);
+          any_direct = true;
+          continue;
+        }
+        e[j] = _exp(xj);
+        if (xj > kExpCannotOverflow && exp_overflowed(xj, e[j])) {
+          path[j] = kOverflowed;
+          h[j] = _exp(0.5 * xj);
+          any_from_half = true;
+        } else if (xj < kExpStaysNormal && exp_below_normal(e[j])) {
+          path[j] = kBelowNormal;
+          h[j] = _exp(0.5 * xj);
+          any_from_half = true;
+        }
       }
     }
-    V cv, sv;
-    pair_from_exp<VectorLanes>(hn::Load(d, e), cv, sv);
-    const V hv = hn::Load(d, h);
-    const V half_ex = half_exp_from_half<VectorLanes>(hv);
-    const V half_enx = half_exp_neg_from_half<VectorLanes>(hv);
-    const V p = hn::Load(d, path);
-    const auto overflowed = p == hn::Set(d, kOverflowed);
-    const auto below_normal = p == hn::Set(d, kBelowNormal);
-    const auto direct = p == hn::Set(d, kDirect);
-    cv = hn::IfThenElse(overflowed, half_ex, cv);
-    sv = hn::IfThenElse(overflowed, half_ex, sv);
-    cv = hn::IfThenElse(below_normal, half_enx, cv);
-    sv = hn::IfThenElse(below_normal, hn::Neg(half_enx), sv);
-    cv = hn::IfThenElse(direct, hn::Load(d, direct_c), cv);
-    sv = hn::IfThenElse(direct, hn::Load(d, direct_s), sv);
-    hn::StoreU(cv, d, out[0]);
-    hn::StoreU(sv, d, out[1]);
-  });
+    for (size_t j = 0; j < count; j += lanes) {
+      V cv, sv;
+      pair_from_exp<VectorLanes>(hn::Load(d, e + j), cv, sv);
+      if (any_from_half || any_direct) {
+        const V p = hn::Load(d, path + j);
+        if (any_from_half) {
+          const V hv = hn::Load(d, h + j);
+          const V half_ex = half_exp_from_half<VectorLanes>(hv);
+          const V half_enx = half_exp_neg_from_half<VectorLanes>(hv);
+          const auto overflowed = p == hn::Set(d, kOverflowed);
+          const auto below_normal = p == hn::Set(d, kBelowNormal);
+          cv = hn::IfThenElse(overflowed, half_ex, cv);
+          sv = hn::IfThenElse(overflowed, half_ex, sv);
+          cv = hn::IfThenElse(below_normal, half_enx, cv);
+          sv = hn::IfThenElse(below_normal, hn::Neg(half_enx), sv);
+        }
+        if (any_direct) {
+          const auto direct = p == hn::Set(d, kDirect);
+          cv = hn::IfThenElse(direct, hn::Load(d, direct_c + j), cv);
+          sv = hn::IfThenElse(direct, hn::Load(d, direct_s + j), sv);
+        }
+      }
+      if (j + lanes <= count) {
+        hn::StoreU(cv, d, c + i + j);
+        hn::StoreU(sv, d, s + i + j);
+      } else {  // the last elements of the array
+        hn::Store(cv, d, out_c);
+        hn::Store(sv, d, out_s);
+        std::memcpy(c + i + j, out_c, (count - j) * sizeof(double));
+        std::memcpy(s + i + j, out_s, (count - j) * sizeof(double));
+      }
+    }
+    if (any_direct || any_from_half) {
+      for (size_t j = 0; j < count; ++j) path[j] = kFromExp;
+    }
+  }
 }
 
 }  // namespace HWY_NAMESPACE
