@@ -13,11 +13,8 @@
 
 #include "support/bits.h"
 #include "support/digest_inputs.h"
+#include "support/dispatch_targets.h"
 #include "tavrin_subr.h"
-
-#if TAVRIN_SUBR_HAVE_HWY
-#include <hwy/targets.h>
-#endif
 
 namespace {
 
@@ -25,26 +22,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Written around the outputs: still there afterwards, or a store strayed.
 constexpr double kGuard = -777.0;
-
-// Runs body once per instruction set, dispatch restricted to it.
-template <class Body>
-void for_each_target(Body body) {
-#if TAVRIN_SUBR_HAVE_HWY
-  const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
-  ASSERT_FALSE(targets.empty());
-  for (const std::int64_t target : targets) {
-    SCOPED_TRACE(std::string("target ") + hwy::TargetName(target));
-    hwy::SetSupportedTargetsForTest(target);
-    hwy::GetChosenTarget().DeInit();  // the next batch call chooses again
-    body();
-  }
-  hwy::SetSupportedTargetsForTest(0);
-  hwy::GetChosenTarget().DeInit();
-#else
-  SCOPED_TRACE("scalar loops (built without Highway)");
-  body();
-#endif
-}
 
 // Compares element by element; reports the first few differences only.
 template <class Input>
