@@ -56,7 +56,7 @@ done
 echo "== shared: export list and soname"
 so=$(find "$work/prefix-shared" -name 'libtavrin_subr.so.1.*' -type f)
 exports=$(exported_symbols "$so")
-expected="_cchsh _cosh _ctans _exp _redupi _sinh "
+expected="_cchsh _cchsh_n _cosh _ctans _ctans_n _exp _redupi _redupi_n _sinh "
 if [ "$exports" != "$expected" ]; then
   echo "exports: '$exports', expected '$expected'" >&2
   exit 1
@@ -73,7 +73,7 @@ cmake -S "$src" -B "$work/build-nolayer" -G Ninja -DBUILD_SHARED_LIBS=ON -DTAVRI
   -DTAVRIN_SUBR_TESTS=OFF -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
 cmake --build "$work/build-nolayer" >/dev/null
 exports=$(exported_symbols "$(echo "$work"/build-nolayer/complex/libtavrin_subr.so.1.*)")
-[ "$exports" = "_cchsh _ctans _redupi " ] || { echo "exports: '$exports'" >&2; exit 1; }
+[ "$exports" = "_cchsh _cchsh_n _ctans _ctans_n _redupi _redupi_n " ] || { echo "exports: '$exports'" >&2; exit 1; }
 echo "exports: $exports"
 
 echo "== C++ consumer embedding the sources with add_subdirectory"
