@@ -6,9 +6,13 @@
 // steps.h on vectors, compiled once per instruction set by foreach_target.h
 // and chosen at the first call for the running CPU; lane i goes through the
 // operations the scalar routine applies to one double, in the same order, each
-// rounded on its own (contraction is off here too). Full blocks of lanes are
-// read and written in place; the last partial block goes through zero-padded
-// copies. Without Highway each entry point is a loop over the scalar routine.
+// rounded on its own (contraction is off here too). _redupi_n and _ctans_n
+// read and write full blocks of lanes in place and the last partial block
+// through zero-padded copies; _cchsh_n works in chunks (see CchshN). Lanes
+// that compute values nobody keeps (padding, _ctans_n lanes past their stop)
+// may raise floating-point exception flags the scalar calls would not.
+// Without Highway each entry point is a loop over the scalar routine.
+#include <cmath>
 #include <cstddef>
 
 #include "fp_rules.h"
@@ -33,9 +37,7 @@ namespace HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
-// The lane kit of a vector of doubles. A clamped multiple is in the 32-bit
-// range, so its truncation in doubles is exact and equals the scalar form's
-// conversion through an integer: no conversion of any lane can overflow.
+// The lane kit of a vector of doubles.
 struct VectorLanes {
   using D = hn::ScalableTag<double>;
   using V = hn::Vec<D>;
@@ -43,7 +45,16 @@ struct VectorLanes {
   static V set(double c) { return hn::Set(D(), c); }
   static V select(M m, V a, V b) { return hn::IfThenElse(m, a, b); }
   static V abs(V v) { return hn::Abs(v); }
-  static V trunc_clamped(V c) { return hn::Trunc(c); }
+  // The scalar form's saturating multiple without an integer: q >= 2^31 - 1
+  // gives 2^31 - 1; q >= -2^31 its truncation; below, and NaN (which fails
+  // both tests), -2^31. Clamped before it is truncated, every lane is in the
+  // 32-bit range, where truncation is exact and equals the conversion through
+  // an integer; no lane is converted out of range.
+  static V saturating_multiple(V q) {
+    const V max = set(kMultipleMax);
+    const V min = set(kMultipleMin);
+    return hn::Trunc(select(q >= max, max, select(q >= min, q, min)));
+  }
 };
 
 using D = VectorLanes::D;
@@ -100,12 +111,12 @@ void CtansN(size_t n, const double* z, double* out_d) {
     V px = hn::Set(d, 1.0);
     V py = px;
     double f = 1.0;
-    double k = 0.0;
+    double last_factor = 0.0;
     V sum = hn::Zero(d);
     V kept = sum;
     auto live = hn::FirstN(d, hn::Lanes(d));
     do {
-      const V rel = series_pass<VectorLanes>(k, f, px, py, sum, xx, yy);
+      const V rel = series_pass<VectorLanes>(last_factor, f, px, py, sum, xx, yy);
       kept = hn::IfThenElse(live, sum, kept);
       live = hn::And(live, series_goes_on<VectorLanes>(rel));
     } while (!hn::AllFalse(d, live));

@@ -4,7 +4,7 @@
 // of doubles for the batch kernels (batch.cpp), where lane i goes through the
 // very operations the scalar routine applies to element i. A lane kit L gives
 // what the operators do not: L::V the value type, L::set (a constant),
-// L::select (per lane), L::abs and L::trunc_clamped.
+// L::select (per lane), L::abs and L::saturating_multiple.
 //
 // The first part (constants, scalar helpers) is included once. The templates
 // are emitted once for the scalar routines and, through Highway's
@@ -86,17 +86,21 @@ inline bool exp_overflowed(double x, double e) { return e == HUGE_VAL && x < HUG
 // h = _exp(x/2).
 inline bool exp_below_normal(double e) { return e < kSmallestNormal; }
 
-// The lane kit of a single double. The multiple's truncation converts through
-// a 32-bit integer, defined for every value it is given (already clamped to
-// the integer's range): the same value as truncating in doubles.
+// The lane kit of a single double.
 struct ScalarLanes {
   using V = double;
   using M = bool;
   static double set(double c) { return c; }
   static double select(bool m, double a, double b) { return m ? a : b; }
   static double abs(double v) { return std::fabs(v); }
-  static double trunc_clamped(double c) {
-    return static_cast<double>(static_cast<std::int32_t>(c));
+  // q truncated toward zero into a 32-bit integer, saturating: q >= 2^31 - 1
+  // gives 2^31 - 1, q below -2^31 and NaN give -2^31. Only in-range values
+  // reach the conversion, so it is defined for every double. The vector form
+  // (batch.cpp) clamps and truncates in doubles, to the same value.
+  static double saturating_multiple(double q) {
+    if (q >= kMultipleMax) return kMultipleMax;
+    if (q >= kMultipleMin) return static_cast<double>(static_cast<std::int32_t>(q));
+    return kMultipleMin;
   }
 };
 
@@ -144,12 +148,8 @@ inline typename L::V reduce_pi(typename L::V x) {
   // Rounds to nearest, halves away from zero, through a rounded addition:
   // 0.5 - 2^-54 + 0.5 rounds to 1.0. NaN takes the subtraction.
   q = L::select(q >= L::set(0.0), q + L::set(0.5), q - L::set(0.5));
-  // The multiple t saturates to 32 bits: q >= 2^31 - 1 gives 2^31 - 1, q
-  // below -2^31 and NaN (which fails both tests) give -2^31. Clamped first,
-  // the value is in range, and its truncation is exact.
-  const V max = L::set(kMultipleMax);
-  const V min = L::set(kMultipleMin);
-  const V t = L::trunc_clamped(L::select(q >= max, max, L::select(q >= min, q, min)));
+  // The multiple t: q truncated toward zero, saturating at 32 bits.
+  const V t = L::saturating_multiple(q);
   V r = x - t * L::set(kPiHigh);
   r = r - t * L::set(kPiMid);
   r = r - t * L::set(kPiLow);
