@@ -24,6 +24,13 @@
 
 #include "mathlib.h"
 
+// The templates are written with operators, as the scalar code reads; Highway
+// has no operators on the sizeless vectors of SVE and RVV, so those targets
+// are left out (aarch64 runs the NEON kernels).
+#ifndef HWY_DISABLED_TARGETS
+#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
+#endif
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "batch.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -248,17 +255,22 @@ HWY_EXPORT(CtansN);
 HWY_EXPORT(CchshN);
 }  // namespace tavrin
 
+// (The dispatch names the kernels unqualified: with one target only it
+// becomes a direct call into that target's namespace.)
 extern "C" void _redupi_n(size_t n, const double* x, double* r) {
-  if (n != 0) HWY_DYNAMIC_DISPATCH(tavrin::RedupiN)(n, x, r);
+  using namespace tavrin;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(RedupiN)(n, x, r);
 }
 
 extern "C" void _ctans_n(size_t n, const std::complex<double>* z, double* d) {
+  using namespace tavrin;
   // std::complex<double> is an array of two doubles, real part first.
-  if (n != 0) HWY_DYNAMIC_DISPATCH(tavrin::CtansN)(n, reinterpret_cast<const double*>(z), d);
+  if (n != 0) HWY_DYNAMIC_DISPATCH(CtansN)(n, reinterpret_cast<const double*>(z), d);
 }
 
 extern "C" void _cchsh_n(size_t n, const double* x, double* c, double* s) {
-  if (n != 0) HWY_DYNAMIC_DISPATCH(tavrin::CchshN)(n, x, c, s);
+  using namespace tavrin;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(CchshN)(n, x, c, s);
 }
 #endif  // HWY_ONCE
 
