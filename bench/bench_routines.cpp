@@ -11,9 +11,14 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tavrin_subr.h"
+
+#if TAVRIN_SUBR_HAVE_HWY
+#include <hwy/targets.h>
+#endif
 
 namespace {
 
@@ -256,15 +261,47 @@ void loop_cchsh_mid(benchmark::State& s) {
   });
 }
 
-BENCHMARK(batch_redupi);
-BENCHMARK(loop_redupi);
-BENCHMARK(batch_ctans<batch_square_z>)->Name("batch_ctans_square");
-BENCHMARK(loop_ctans<batch_square_z>)->Name("loop_ctans_square");
-BENCHMARK(batch_ctans<batch_pole_z>)->Name("batch_ctans_pole");
-BENCHMARK(loop_ctans<batch_pole_z>)->Name("loop_ctans_pole");
-BENCHMARK(batch_cchsh_mid);
-BENCHMARK(loop_cchsh_mid);
+// The batch forms on the best target; also on each target restricted in
+// turn, which shows what the vector width buys on this machine.
+const struct {
+  const char* name;
+  void (*batch)(benchmark::State&);
+  void (*loop)(benchmark::State&);
+} kBatches[] = {
+    {"redupi", batch_redupi, loop_redupi},
+    {"ctans_square", batch_ctans<batch_square_z>, loop_ctans<batch_square_z>},
+    {"ctans_pole", batch_ctans<batch_pole_z>, loop_ctans<batch_pole_z>},
+    {"cchsh_mid", batch_cchsh_mid, loop_cchsh_mid},
+};
+
+void register_batches() {
+  for (const auto& b : kBatches) {
+    benchmark::RegisterBenchmark((std::string("batch_") + b.name).c_str(), b.batch);
+    benchmark::RegisterBenchmark((std::string("loop_") + b.name).c_str(), b.loop);
+  }
+#if TAVRIN_SUBR_HAVE_HWY
+  for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    for (const auto& b : kBatches) {
+      const std::string name = std::string("target_") + hwy::TargetName(target) + "/" + b.name;
+      benchmark::RegisterBenchmark(name.c_str(), [target, f = b.batch](benchmark::State& s) {
+        hwy::SetSupportedTargetsForTest(target);
+        hwy::GetChosenTarget().DeInit();
+        f(s);
+        hwy::SetSupportedTargetsForTest(0);
+        hwy::GetChosenTarget().DeInit();
+      });
+    }
+  }
+#endif
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  register_batches();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -57,6 +57,15 @@ def main():
             print(f"| {what} | {per_call[batch]:.2f} | {per_call[loop]:.2f} | "
                   f"{r:.2f} {mark} | ≥ {target:.1f} |")
         print()
+    targets = sorted({n.split("/")[0] for n in per_call if n.startswith("target_")})
+    if targets:
+        names = [b.replace("batch_", "") for _, b, _, _ in BATCH]
+        print("| target | " + " | ".join(names) + " |")
+        print("|---|" + "---|" * len(names))
+        for t in targets:
+            cells = [f"{per_call[f'{t}/{n}']:.2f}" for n in names]
+            print(f"| {t.replace('target_', '')} | " + " | ".join(cells) + " |")
+        print()
 
     print("| comparison | latency ratio | throughput ratio | target |")
     print("|---|---|---|---|")
