@@ -170,13 +170,23 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
   for (size_t i = 0; i < n; i += kChunk) {
     const size_t count = n - i < kChunk ? n - i : kChunk;
     // Most chunks hold only arguments for which the scalar routine makes one
-    // call, _exp(x), and takes the pair from it: those are found first and
-    // then make their calls in a loop of nothing else.
+    // call, _exp(x), and takes the pair from it: such a chunk is recognised
+    // with vector comparisons (a scalar test per element measured a quarter
+    // of the exponential's cost), then makes its calls in a loop of nothing
+    // else.
     bool exp_only = true;
-    for (size_t j = 0; j < count; ++j) {
+    size_t j = 0;
+    for (; j + lanes <= count; j += lanes) {
+      const V v = hn::LoadU(d, x + i + j);
+      const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
+      const auto large = v > hn::Set(d, kExpCannotOverflow);
+      const auto small = v < hn::Set(d, kExpStaysNormal);
+      exp_only = exp_only && hn::AllFalse(d, hn::Or(direct, hn::Or(large, small)));
+    }
+    for (; j < count; ++j) {
       const double xj = x[i + j];
-      exp_only &=
-          !(std::fabs(xj) <= kCchshDirect) & !(xj > kExpCannotOverflow) & !(xj < kExpStaysNormal);
+      exp_only = exp_only && !(std::fabs(xj) <= kCchshDirect) && !(xj > kExpCannotOverflow) &&
+                 !(xj < kExpStaysNormal);
     }
     // Elements of the other paths mark themselves in `path`, set back to
     // kFromExp after the chunk.
