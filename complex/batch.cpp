@@ -171,9 +171,9 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
     const size_t count = n - i < kChunk ? n - i : kChunk;
     // Most chunks hold only arguments for which the scalar routine makes one
     // call, _exp(x), and takes the pair from it: such a chunk is recognised
-    // with vector comparisons (a scalar test per element measured a quarter
-    // of the exponential's cost), then makes its calls in a loop of nothing
-    // else.
+    // with vector comparisons (a scalar test per element measured about a
+    // third of the exponential's cost), then makes its calls in a loop of
+    // nothing else.
     bool exp_only = true;
     size_t j = 0;
     for (; j + lanes <= count; j += lanes) {
