@@ -14,6 +14,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tavrin_subr.h"
@@ -23,6 +24,9 @@
 #if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
+#endif
+#if TAVRIN_SUBR_HAVE_HWY
+#include <hwy/targets.h>
 #endif
 
 namespace {
@@ -213,6 +217,111 @@ TAVRIN_BENCH_COMPLEX(ctans_square, square_a, square_b, ctans_call);
 TAVRIN_BENCH_COMPLEX(ctans_bare_square, square_a, square_b, ctans_bare);
 TAVRIN_BENCH_COMPLEX(direct_square, square_a, square_b, direct_denominator);
 
+// ---- batch entry points -------------------------------------------------
+
+// One batch call over kArgs elements against a loop of scalar calls over the
+// same data, each storing its results; ns per element (items processed).
+template <typename F>
+void run_elements(benchmark::State& state, F f) {
+  for (auto _ : state) {
+    f();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kArgs);
+}
+
+// Magnitudes log-uniform in (10^-hi, 10^-lo], either sign, from a fixed seed.
+std::vector<double> log_arguments(double lo, double hi, std::uint64_t seed) {
+  std::vector<double> v = arguments(lo, hi, seed);
+  for (double& x : v) x = std::copysign(std::pow(10.0, -std::fabs(x)), x);
+  return v;
+}
+
+std::vector<std::complex<double>> pairs(const std::vector<double>& as,
+                                        const std::vector<double>& bs) {
+  std::vector<std::complex<double>> z(as.size());
+  for (size_t i = 0; i < z.size(); ++i) z[i] = {as[i], bs[i]};
+  return z;
+}
+
+// Near the pole: a - pi/2 and b log-uniform in 1e-16..1e-2.
+const std::vector<std::complex<double>> batch_pole_z = [] {
+  std::vector<double> a = log_arguments(2.0, 16.0, 9);
+  for (double& x : a) x += kPi / 2;
+  return pairs(a, log_arguments(2.0, 16.0, 10));
+}();
+const std::vector<std::complex<double>> batch_square_z = pairs(square_a, square_b);
+
+std::vector<double> out_c(kArgs), out_s(kArgs);
+
+void batch_redupi(benchmark::State& s) {
+  run_elements(s, [] { _redupi_n(kArgs, reduce_x.data(), out_c.data()); });
+}
+void loop_redupi(benchmark::State& s) {
+  run_elements(s, [] {
+    for (int i = 0; i < kArgs; ++i) out_c[i] = _redupi(reduce_x[i]);
+  });
+}
+template <const std::vector<std::complex<double>>& z>
+void batch_ctans(benchmark::State& s) {
+  run_elements(s, [] { _ctans_n(kArgs, z.data(), out_c.data()); });
+}
+template <const std::vector<std::complex<double>>& z>
+void loop_ctans(benchmark::State& s) {
+  run_elements(s, [] {
+    for (int i = 0; i < kArgs; ++i) out_c[i] = _ctans(z[i]);
+  });
+}
+void batch_cchsh_mid(benchmark::State& s) {
+  run_elements(s, [] { _cchsh_n(kArgs, mid_x.data(), out_c.data(), out_s.data()); });
+}
+void loop_cchsh_mid(benchmark::State& s) {
+  run_elements(s, [] {
+    for (int i = 0; i < kArgs; ++i) _cchsh(mid_x[i], &out_c[i], &out_s[i]);
+  });
+}
+
+// The batch forms on the best target; also on each target restricted in
+// turn, which shows what the vector width buys on this machine.
+const struct {
+  const char* name;
+  void (*batch)(benchmark::State&);
+  void (*loop)(benchmark::State&);
+} kBatches[] = {
+    {"redupi", batch_redupi, loop_redupi},
+    {"ctans_square", batch_ctans<batch_square_z>, loop_ctans<batch_square_z>},
+    {"ctans_pole", batch_ctans<batch_pole_z>, loop_ctans<batch_pole_z>},
+    {"cchsh_mid", batch_cchsh_mid, loop_cchsh_mid},
+};
+
+void register_batches() {
+  for (const auto& b : kBatches) {
+    benchmark::RegisterBenchmark((std::string("batch_") + b.name).c_str(), b.batch);
+    benchmark::RegisterBenchmark((std::string("loop_") + b.name).c_str(), b.loop);
+  }
+#if TAVRIN_SUBR_HAVE_HWY
+  for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    for (const auto& b : kBatches) {
+      const std::string name = std::string("target_") + hwy::TargetName(target) + "/" + b.name;
+      benchmark::RegisterBenchmark(name.c_str(), [target, f = b.batch](benchmark::State& s) {
+        hwy::SetSupportedTargetsForTest(target);
+        hwy::GetChosenTarget().DeInit();
+        f(s);
+        hwy::SetSupportedTargetsForTest(0);
+        hwy::GetChosenTarget().DeInit();
+      });
+    }
+  }
+#endif
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  register_batches();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Reads Google Benchmark JSON (from bench_routines) on stdin or from a file and
-prints the time ratios that matter as a Markdown table, median of repetitions
-where there are several."""
+prints the time ratios that matter as Markdown tables, median of repetitions
+where there are several: the batch entry points against loops of scalar calls
+(ns per element), then the routines against their alternatives (ns per call)."""
 import json
 import sys
 
@@ -24,6 +25,14 @@ RATIOS = [
     ("_ctans vs cos 2a + cosh 2b, unit square", "ctans_square", "direct_square", None),
 ]
 
+# Batch entry points: (what, batch, loop of scalar calls, target speed-up)
+BATCH = [
+    ("_redupi_n, \\|x\\| <= 1e4", "batch_redupi", "loop_redupi", 3.5),
+    ("_ctans_n, unit square", "batch_ctans_square", "loop_ctans_square", 3.0),
+    ("_ctans_n, near the pole", "batch_ctans_pole", "loop_ctans_pole", 1.8),
+    ("_cchsh_n, 0.5 < \\|x\\| <= 20", "batch_cchsh_mid", "loop_cchsh_mid", 1.3),
+]
+
 
 def main():
     files = [a for a in sys.argv[1:] if not a.startswith("--")]
@@ -37,10 +46,29 @@ def main():
         elif name not in times or b.get("repetitions", 1) <= 1:
             times.setdefault(name, b["cpu_time"])
     per_call = {name: t / 4096 for name, t in times.items()}
+    failed = False
+    if all(b in per_call and l in per_call for _, b, l, _ in BATCH):
+        print("| batch entry point | ns per element | loop of scalar calls | speed-up | target |")
+        print("|---|---|---|---|---|")
+        for what, batch, loop, target in BATCH:
+            r = per_call[loop] / per_call[batch]
+            failed |= r < target
+            mark = "✓" if r >= target else "✗"
+            print(f"| {what} | {per_call[batch]:.2f} | {per_call[loop]:.2f} | "
+                  f"{r:.2f} {mark} | ≥ {target:.1f} |")
+        print()
+    targets = sorted({n.split("/")[0] for n in per_call if n.startswith("target_")})
+    if targets:
+        names = [b.replace("batch_", "") for _, b, _, _ in BATCH]
+        print("| target | " + " | ".join(names) + " |")
+        print("|---|" + "---|" * len(names))
+        for t in targets:
+            cells = [f"{per_call[f'{t}/{n}']:.2f}" for n in names]
+            print(f"| {t.replace('target_', '')} | " + " | ".join(cells) + " |")
+        print()
 
     print("| comparison | latency ratio | throughput ratio | target |")
     print("|---|---|---|---|")
-    failed = False
     for what, num, den, target in RATIOS:
         cells = []
         for mode in ("latency", "throughput"):
@@ -54,7 +82,8 @@ def main():
     print()
     print("| benchmark | ns per call (latency) | ns per call (throughput) |")
     print("|---|---|---|")
-    for name in sorted({n.rsplit("_", 1)[0] for n in per_call}):
+    modes = ("_latency", "_throughput")
+    for name in sorted({n.rsplit("_", 1)[0] for n in per_call if n.endswith(modes)}):
         print(f"| {name} | {per_call[name + '_latency']:.2f} | {per_call[name + '_throughput']:.2f} |")
     return 1 if failed and "--strict" in sys.argv else 0
 

@@ -20,6 +20,13 @@
  *                _cosh and _sinh, larger |x| (and NaN) builds both from one
  *                _exp. Both pointers must be valid.
  *
+ * _redupi_n(n, x, r), _ctans_n(n, z, d), _cchsh_n(n, x, c, s)
+ *                the same over arrays of n elements: element i of each output
+ *                has the bits of the scalar routine on element i. An output
+ *                may be the input array itself (r == x, c == x or s == x);
+ *                any other overlap is undefined. No alignment is needed;
+ *                n = 0 touches nothing, and the pointers may then be null.
+ *
  * No routine reports errors, reads or changes the floating-point environment,
  * or keeps state; all are safe to call from any number of threads.
  *
@@ -45,7 +52,10 @@
 
 #ifdef __cplusplus
 #include <complex>
+#include <cstddef>
 extern "C" {
+#else
+#include <stddef.h>
 #endif
 
 double _redupi(double x);
@@ -74,6 +84,17 @@ static inline double _Complex tavrin_subr_complex(double re, double im) {
 #endif
 
 void _cchsh(double x, double *cosh_out, double *sinh_out);
+
+/* Batch forms: r[i] = _redupi(x[i]); d[i] = _ctans(z[i]); _cchsh(x[i], c + i,
+ * s + i), for i < n. On SIMD where the build has it, with the instruction set
+ * chosen for the running CPU at the first call. */
+void _redupi_n(size_t n, const double *x, double *r);
+#ifdef __cplusplus
+void _ctans_n(size_t n, const std::complex<double> *z, double *d);
+#else
+void _ctans_n(size_t n, const double _Complex *z, double *d);
+#endif
+void _cchsh_n(size_t n, const double *x, double *cosh_out, double *sinh_out);
 
 #ifdef __cplusplus
 }

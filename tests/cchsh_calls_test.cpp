@@ -7,9 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/bits.h"
+#include "support/dispatch_targets.h"
 #include "support/recording_mathlib.h"
 #include "tavrin_subr.h"
 
@@ -185,6 +187,46 @@ TEST(CchshCalls, BelowNormalBandTakesTheHalfExponential) {
     _cchsh(x, &shared, &shared);
     EXPECT_SAME_BITS(c.cosh_expected, shared);
   }
+}
+
+// The batch form asks the layer exactly what the scalar routine asks: element
+// after element, the same functions with the same argument bits. First a run
+// of arguments that all take one _exp(x) (more than a chunk of them), then
+// every path side by side; whole, shortened to a partial block, and short.
+TEST(CchshCalls, BatchMakesTheScalarCallsElementByElement) {
+  using Call = std::pair<std::string, std::uint64_t>;
+  std::vector<double> x;
+  for (int i = 0; i < 150; ++i) x.push_back((i % 2 ? 1.0 : -1.0) * (0.75 + i / 8.0));
+  for (int round = 0; round < 3; ++round) {
+    for (const PathCase& c : kPaths) x.push_back(c.x);
+  }
+  std::vector<std::vector<Call>> per_element;
+  for (const double xi : x) {
+    double ch, sh;
+    recording::start(nullptr, nullptr);
+    _cchsh(xi, &ch, &sh);
+    per_element.emplace_back();
+    for (const MathCall& call : recording::calls()) {
+      per_element.back().emplace_back(call.function, call.arg_bits);
+    }
+  }
+  for_each_target([&] {
+    for (const size_t n : {x.size(), x.size() - 5, size_t{3}}) {
+      SCOPED_TRACE("n " + std::to_string(n));
+      std::vector<Call> expected;
+      for (size_t i = 0; i < n; ++i) {
+        expected.insert(expected.end(), per_element[i].begin(), per_element[i].end());
+      }
+      std::vector<double> ch(n), sh(n);
+      recording::start(nullptr, nullptr);
+      _cchsh_n(n, x.data(), ch.data(), sh.data());
+      std::vector<Call> actual;
+      for (const MathCall& call : recording::calls()) {
+        actual.emplace_back(call.function, call.arg_bits);
+      }
+      EXPECT_EQ(expected, actual);
+    }
+  });
 }
 
 }  // namespace

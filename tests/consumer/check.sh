@@ -85,7 +85,7 @@ done
 echo "== shared: export list and soname"
 so=$(find "$work/prefix-shared" -name 'libtavrin_subr.so.1.*' -type f)
 exports=$(exported_symbols "$so")
-expected="_cchsh _cosh _ctans _exp _redupi _sinh "
+expected="_cchsh _cchsh_n _cosh _ctans _ctans_n _exp _redupi _redupi_n _sinh "
 [ "$exports" = "$expected" ] || fail "exports: '$exports', expected '$expected'"
 readelf -d "$so" | grep -q 'SONAME.*libtavrin_subr.so.1\]' || fail "soname"
 if readelf -d "$so" | grep -q 'NEEDED.*libstdc++'; then
@@ -98,7 +98,7 @@ cmake -S "$src" -B "$work/build-nolayer" -G Ninja -DBUILD_SHARED_LIBS=ON -DTAVRI
   -DTAVRIN_SUBR_TESTS=OFF -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
 cmake --build "$work/build-nolayer" >/dev/null
 exports=$(exported_symbols "$(echo "$work"/build-nolayer/complex/libtavrin_subr.so.1.*)")
-[ "$exports" = "_cchsh _ctans _redupi " ] || fail "exports: '$exports'"
+[ "$exports" = "_cchsh _cchsh_n _ctans _ctans_n _redupi _redupi_n " ] || fail "exports: '$exports'"
 echo "exports: $exports"
 
 for language in C CXX; do
@@ -125,7 +125,7 @@ done
 
 echo "== the sources compiled directly, without the project's build"
 mkdir "$work/vendored"
-for unit in tavrin_subr mathlib; do
+for unit in tavrin_subr batch mathlib; do
   "$cxx" -std=c++17 -O2 -ffp-contract=off -fno-exceptions -fno-rtti -Wall -Wextra -Werror \
     -c "$src/complex/$unit.cpp" -o "$work/vendored/$unit.o"
 done

@@ -3,7 +3,8 @@
 // of 2^20 inputs (special values, the boundaries that matter, and random bit
 // patterns) and prints a digest of all result bits, NaNs folded into one.
 // Every compiler, optimisation level and consumer flag set must print the
-// same digest; `repro_digest --check FILE` compares with a recorded one.
+// same digest, and so must the batch entry points over the same inputs;
+// `repro_digest --check FILE` compares with a recorded one.
 // `repro_digest --rounding-modes` runs _ctans over its inputs in each of the
 // four rounding modes and prints each digest: the series loop ends in every
 // mode (the digests differ, as they must).
@@ -22,27 +23,18 @@
 #include <string>
 #include <vector>
 
-#include "support/near_multiples_of_pi.h"
-#include "support/rng.h"
+#include "support/digest_inputs.h"
 #include "tavrin_subr.h"
 
 namespace {
 
-constexpr int kPerRoutine = 1 << 20;
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kPi = 0x1.921fb54442d18p+1;
+using namespace digest_inputs;
 
 std::uint64_t bits(double x) {
   if (std::isnan(x)) return 0x7FF8000000000000u;  // any NaN matches any NaN
   std::uint64_t u;
   std::memcpy(&u, &x, sizeof u);
   return u;
-}
-
-double from_bits(std::uint64_t u) {
-  double x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
 }
 
 // FNV-1a over 64-bit words.
@@ -60,191 +52,34 @@ struct Digest {
   }
 };
 
-// A double with a random significand and sign, exponent in [lo, hi].
-double random_binade(SplitMix64& rng, int lo, int hi) {
-  const std::uint64_t e =
-      static_cast<std::uint64_t>(lo + 1023 + static_cast<int>(rng.next() % (hi - lo + 1)));
-  const std::uint64_t r = rng.next();
-  return from_bits((r & 0x8000000000000000u) | (e << 52) | (r & 0x000FFFFFFFFFFFFFu));
-}
-
-double step(double x, int n) {
-  for (; n > 0; --n) x = std::nextafter(x, kInf);
-  for (; n < 0; ++n) x = std::nextafter(x, -kInf);
-  return x;
-}
-
-const double kSpecials[] = {0.0,
-                            -0.0,
-                            0.5,
-                            -0.5,
-                            1.0,
-                            -1.0,
-                            0x1p-1074,
-                            -0x1p-1074,
-                            0x1p-1022,
-                            std::numeric_limits<double>::max(),
-                            -std::numeric_limits<double>::max(),
-                            kInf,
-                            -kInf,
-                            std::numeric_limits<double>::quiet_NaN(),
-                            1.5707963267948966,
-                            1.5707963267948963,
-                            3.141592653589793,
-                            710.0,
-                            710.4758600739439,
-                            -746.0,
-                            38.517,
-                            1e10,
-                            -1e10,
-                            6.7e9};
-constexpr int kSpecialCount = sizeof kSpecials / sizeof kSpecials[0];
-
-// The arguments for _redupi: specials, halfway quotients (k + 1/2) pi, the
-// saturation thresholds and the doubles nearest multiples of pi, each with its
-// neighbours, then random bit patterns and random magnitudes up to 2^34.
-std::vector<double> redupi_inputs() {
-  std::vector<double> v(kSpecials, kSpecials + kSpecialCount);
-  SplitMix64 rng(11);
-  for (int k = -20000; k < 20000; ++k) {
-    const double centre = (k + 0.5) * kPi;
-    for (int s = -2; s <= 2; ++s) v.push_back(step(centre, s));
-  }
-  for (double q :
-       {2147483646.5, 2147483647.0, 2147483647.5, -2147483647.5, -2147483648.0, -2147483648.5}) {
-    for (int s = -64; s <= 64; ++s) v.push_back(step(q * kPi, s));
-  }
-  for (const NearMultipleOfPi& c : kNearMultiplesOfPi) {
-    for (int s = -2; s <= 2; ++s) {
-      v.push_back(step(c.x, s));
-      v.push_back(-step(c.x, s));
-    }
-  }
-  while (v.size() < kPerRoutine) {
-    const double x = v.size() % 2 ? from_bits(rng.next()) : random_binade(rng, -30, 34);
-    v.push_back(x);
-  }
-  return v;
-}
-
-// The arguments for _ctans: specials in both parts, half the doubles nearest
-// multiples of pi, the points (j + 1/2) pi/2 where the reduction of 2a is
-// halfway between two multiples and the poles of tan (k + 1/2) pi, both with
-// tiny distances and imaginary parts, X == Y and X close to Y, the unit
-// square, imaginary parts up to 40, and random bit patterns.
-std::vector<std::complex<double>> ctans_inputs() {
-  std::vector<std::complex<double>> v;
-  for (double a : kSpecials)
-    for (double b : kSpecials) v.emplace_back(a, b);
-  for (const NearMultipleOfPi& c : kNearMultiplesOfPi) {
-    for (int s = -2; s <= 2; ++s) {
-      for (double b : {0.0, 0x1p-60, 0x1p-30}) v.emplace_back(step(c.x, s) / 2, b);
-    }
-  }
-  SplitMix64 rng(12);
-  // Each random draw is its own statement: the order in which a call's
-  // arguments are evaluated differs between compilers.
-  while (v.size() < kPerRoutine) {
-    double a, b;
-    switch (v.size() % 7) {
-      case 0: {
-        const double halfway = (static_cast<double>(rng.next() % 64) + 0.5) * (kPi / 2);
-        a = step(halfway, static_cast<int>(rng.next() % 64) - 32);
-        b = std::fabs(random_binade(rng, -60, -1));
-        break;
-      }
-      case 6: {
-        const double pole = (static_cast<double>(rng.next() % 1000000) + 0.5) * kPi;
-        a = step(pole, static_cast<int>(rng.next() % 64) - 32);
-        b = std::fabs(random_binade(rng, -60, -1));
-        break;
-      }
-      case 1:
-        a = std::fabs(random_binade(rng, -40, -1));
-        b = step(a, static_cast<int>(rng.next() % 9) - 4);
-        break;
-      case 2:
-        a = random_binade(rng, -12, -1);
-        b = random_binade(rng, -12, -1);
-        break;
-      case 3:
-        a = random_binade(rng, -4, 1);
-        b = random_binade(rng, 0, 5);
-        break;
-      case 4:
-        a = from_bits(rng.next());
-        b = from_bits(rng.next());
-        break;
-      default:
-        a = random_binade(rng, -30, 34);
-        b = random_binade(rng, -30, 8);
-        break;
-    }
-    v.emplace_back(a, b);
-  }
-  return v;
-}
-
-// The arguments for _cchsh: specials, the 0.5 threshold and its neighbours,
-// the overflow band, the subnormal band, magnitudes up to 2^10 and random
-// bit patterns.
-std::vector<double> cchsh_inputs() {
-  std::vector<double> v(kSpecials, kSpecials + kSpecialCount);
-  for (int s = -1000; s <= 1000; ++s) {
-    v.push_back(step(0.5, s));
-    v.push_back(step(-0.5, s));
-    v.push_back(step(710.4758600739439, s));
-    v.push_back(step(-710.4758600739439, s));
-  }
-  SplitMix64 rng(13);
-  while (v.size() < kPerRoutine) {
-    switch (v.size() % 4) {
-      case 0: {
-        const std::uint64_t lo = 0x40862E3D70A3D70Au;  // 709.78, below where exp overflows
-        const std::uint64_t hi = 0x408633CED916872Bu;  // 710.476, past the last finite cosh
-        v.push_back(from_bits(lo + rng.next() % (hi - lo)));
-        break;
-      }
-      case 1: {
-        const std::uint64_t lo = 0x4086220000000000u;  // 708.25
-        const std::uint64_t hi = 0x4087480000000000u;  // 745
-        v.push_back(-from_bits(lo + rng.next() % (hi - lo)));
-        break;
-      }
-      case 2:
-        v.push_back(random_binade(rng, -40, 10));
-        break;
-      default:
-        v.push_back(from_bits(rng.next()));
-        break;
-    }
-  }
-  return v;
-}
-
-// The digest of one routine over its inputs; `call` adds the results.
-template <typename Inputs, typename Call>
-Digest digest_of(const Inputs& inputs, Call call) {
+// The digest of one routine's results, one or two per input.
+Digest digest_of(const std::vector<double>& first, const std::vector<double>* second = nullptr) {
   Digest d;
-  for (const auto& input : inputs) {
-    call(input, d);
+  for (size_t i = 0; i < first.size(); ++i) {
+    d.add(first[i]);
+    if (second) d.add((*second)[i]);
     ++d.count;
   }
   return d;
 }
 
-std::string digest_text() {
-  const Digest digests[] = {
-      digest_of(redupi_inputs(), [](double x, Digest& d) { d.add(_redupi(x)); }),
-      digest_of(ctans_inputs(), [](const std::complex<double>& z, Digest& d) { d.add(_ctans(z)); }),
-      digest_of(cchsh_inputs(),
-                [](double x, Digest& d) {
-                  double c, s;
-                  _cchsh(x, &c, &s);
-                  d.add(c);
-                  d.add(s);
-                }),
-  };
+// The digest lines of the results of the scalar routines, one call per
+// input, or of the batch entry points, one call per routine.
+std::string digest_text(bool batch) {
+  const std::vector<double> x = redupi_inputs();
+  const std::vector<std::complex<double>> z = ctans_inputs();
+  const std::vector<double> y = cchsh_inputs();
+  std::vector<double> r(x.size()), d(z.size()), c(y.size()), s(y.size());
+  if (batch) {
+    _redupi_n(x.size(), x.data(), r.data());
+    _ctans_n(z.size(), z.data(), d.data());
+    _cchsh_n(y.size(), y.data(), c.data(), s.data());
+  } else {
+    for (size_t i = 0; i < x.size(); ++i) r[i] = _redupi(x[i]);
+    for (size_t i = 0; i < z.size(); ++i) d[i] = _ctans(z[i]);
+    for (size_t i = 0; i < y.size(); ++i) _cchsh(y[i], &c[i], &s[i]);
+  }
+  const Digest digests[] = {digest_of(r), digest_of(d), digest_of(c, &s)};
   const char* names[] = {"_redupi", "_ctans", "_cchsh"};
   std::ostringstream out;
   Digest all;
@@ -274,10 +109,11 @@ std::string ctans_rounding_text() {
                {FE_TOWARDZERO, "toward zero"}};
   std::string text;
   for (const auto& m : modes) {
+    std::vector<double> results(inputs.size());
     std::fesetround(m.mode);
-    const Digest d =
-        digest_of(inputs, [](const std::complex<double>& z, Digest& dg) { dg.add(_ctans(z)); });
+    for (size_t i = 0; i < inputs.size(); ++i) results[i] = _ctans(inputs[i]);
     std::fesetround(FE_TONEAREST);
+    const Digest d = digest_of(results);
     char buf[96];
     std::snprintf(buf, sizeof buf, "_ctans %-12s %8ld results  %016" PRIx64 "\n", m.name, d.count,
                   d.h);
@@ -293,8 +129,12 @@ int main(int argc, char** argv) {
     std::fputs(ctans_rounding_text().c_str(), stdout);
     return 0;
   }
-  const std::string text = digest_text();
+  const std::string text = digest_text(false);
   std::fputs(text.c_str(), stdout);
+  if (digest_text(true) != text) {
+    std::fputs("the batch entry points give other bits than the scalar routines\n", stderr);
+    return 1;
+  }
   if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
     std::ifstream in(argv[2]);
     std::stringstream expected;

@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: MIT
+// The batch entry points _redupi_n, _ctans_n and _cchsh_n: element i of each
+// output has the bits of the scalar routine on element i.
+//
+// With Google Highway (TAVRIN_SUBR_HAVE_HWY) the kernels run the templates of
+// steps.h on vectors, compiled once per instruction set by foreach_target.h
+// and chosen at the first call for the running CPU; lane i goes through the
+// operations the scalar routine applies to one double, in the same order, each
+// rounded on its own (contraction is off here too). _redupi_n and _ctans_n
+// read and write full blocks of lanes in place and the last partial block
+// through zero-padded copies; _cchsh_n works in chunks (see CchshN). Lanes
+// that compute values nobody keeps (padding, _ctans_n lanes past their stop)
+// may raise floating-point exception flags the scalar calls would not.
+// Without Highway each entry point is a loop over the scalar routine.
+#include <cmath>
+#include <cstddef>
+
+#include "fp_rules.h"
+#include "tavrin_subr.h"
+
+#if TAVRIN_SUBR_HAVE_HWY
+
+#include <cstring>
+
+#include "mathlib.h"
+
+// The templates are written with operators, as the scalar code reads; Highway
+// has no operators on the sizeless vectors of SVE and RVV, so those targets
+// are left out (aarch64 runs the NEON kernels).
+#ifndef HWY_DISABLED_TARGETS
+#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
+#endif
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "batch.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "steps.h"  // the templates, for the target being compiled
+
+HWY_BEFORE_NAMESPACE();
+namespace tavrin {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// The lane kit of a vector of doubles.
+struct VectorLanes {
+  using D = hn::ScalableTag<double>;
+  using V = hn::Vec<D>;
+  using M = hn::Mask<D>;
+  static V set(double c) { return hn::Set(D(), c); }
+  static V select(M m, V a, V b) { return hn::IfThenElse(m, a, b); }
+  static V abs(V v) { return hn::Abs(v); }
+  // The scalar form's saturating multiple without an integer: q >= 2^31 - 1
+  // gives 2^31 - 1; q >= -2^31 its truncation; below, and NaN (which fails
+  // both tests), -2^31. Clamped before it is truncated, every lane is in the
+  // 32-bit range, where truncation is exact and equals the conversion through
+  // an integer; no lane is converted out of range.
+  static V saturating_multiple(V q) {
+    const V max = set(kMultipleMax);
+    const V min = set(kMultipleMin);
+    return hn::Trunc(select(q >= max, max, select(q >= min, q, min)));
+  }
+};
+
+using D = VectorLanes::D;
+using V = VectorLanes::V;
+
+// Room for the widest vector of any target.
+constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
+
+// Calls block(in, outs, count) on each full block of lanes of the arrays,
+// then on zero-padded copies of the last `count` < lanes elements, of which
+// only the first `count` results are copied out. `in` holds kWidth doubles
+// per element; `block` reads all of its inputs before it stores, so that an
+// output may be the input array itself.
+template <size_t kWidth, size_t kOuts, class Block>
+HWY_INLINE void over_blocks(size_t n, const double* in, double* const (&outs)[kOuts], Block block) {
+  const size_t lanes = hn::Lanes(D());
+  size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    double* at[kOuts];
+    for (size_t k = 0; k < kOuts; ++k) at[k] = outs[k] + i;
+    block(in + kWidth * i, at, lanes);
+  }
+  const size_t count = n - i;
+  if (count == 0) return;
+  HWY_ALIGN double in_copy[kWidth * kMaxLanes] = {};
+  HWY_ALIGN double out_copy[kOuts][kMaxLanes];
+  std::memcpy(in_copy, in + kWidth * i, kWidth * count * sizeof(double));
+  double* at[kOuts];
+  for (size_t k = 0; k < kOuts; ++k) at[k] = out_copy[k];
+  block(in_copy, at, count);
+  for (size_t k = 0; k < kOuts; ++k) std::memcpy(outs[k] + i, out_copy[k], count * sizeof(double));
+}
+
+void RedupiN(size_t n, const double* x, double* r) {
+  const D d;
+  double* const outs[1] = {r};
+  over_blocks<1>(n, x, outs, [&](const double* in, double* const* out, size_t) {
+    hn::StoreU(reduce_pi<VectorLanes>(hn::LoadU(d, in)), d, out[0]);
+  });
+}
+
+// Every lane runs the passes of the series with the same n and factorial
+// until its own stop test has held once; its sum is kept from that pass
+// (later passes go on computing it, unused). The factorial overflows in pass
+// 43, where every lane's test holds: the loop ends then at the latest.
+void CtansN(size_t n, const double* z, double* out_d) {
+  const D d;
+  double* const outs[1] = {out_d};
+  over_blocks<2>(n, z, outs, [&](const double* in, double* const* out, size_t) {
+    V a, b;
+    hn::LoadInterleaved2(d, in, a, b);
+    V xx, yy;
+    series_squares<VectorLanes>(a, b, xx, yy);
+    V px = hn::Set(d, 1.0);
+    V py = px;
+    double f = 1.0;
+    double last_factor = 0.0;
+    V sum = hn::Zero(d);
+    V kept = sum;
+    auto live = hn::FirstN(d, hn::Lanes(d));
+    do {
+      const V rel = series_pass<VectorLanes>(last_factor, f, px, py, sum, xx, yy);
+      kept = hn::IfThenElse(live, sum, kept);
+      live = hn::And(live, series_goes_on<VectorLanes>(rel));
+    } while (!hn::AllFalse(d, live));
+    hn::StoreU(kept, d, out[0]);
+  });
+}
+
+// The paths of _cchsh, per lane.
+constexpr double kFromExp = 0.0;      // pair from e = _exp(x)
+constexpr double kDirect = 1.0;       // _cosh(x), _sinh(x)
+constexpr double kOverflowed = 2.0;   // both (0.5*h)*h, h = _exp(x/2)
+constexpr double kBelowNormal = 3.0;  // +-(0.5/h)/h, h = _exp(x/2)
+
+// Elements per chunk of _cchsh_n: a multiple of every target's lane count.
+constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
+
+// The layer's calls per element, exactly those the scalar routine makes, with
+// the same arguments and in the same order; the rest in vectors, selected per
+// lane by the path the element took. A chunk of elements first makes all its
+// calls, then its vector arithmetic: the lane values stored by the calls have
+// then long reached memory when the vectors load them (a load that spans
+// several stores still in flight waits for them). The rare paths' divisions
+// are made only for chunks where some element takes them. All inputs of a
+// chunk are read before its results are stored.
+void CchshN(size_t n, const double* x, double* c, double* s) {
+  const D d;
+  const size_t lanes = hn::Lanes(d);
+  HWY_ALIGN double path[kChunk];
+  HWY_ALIGN double e[kChunk];
+  HWY_ALIGN double h[kChunk];
+  HWY_ALIGN double direct_c[kChunk];
+  HWY_ALIGN double direct_s[kChunk];
+  HWY_ALIGN double out_c[kMaxLanes];
+  HWY_ALIGN double out_s[kMaxLanes];
+  // Lanes past the end of the last chunk, and those of paths not taken, hold
+  // these or earlier values; their results are not copied out.
+  for (size_t j = 0; j < kChunk; ++j) {
+    path[j] = kFromExp;
+    e[j] = 1.0;
+    h[j] = 1.0;
+    direct_c[j] = 1.0;
+    direct_s[j] = 0.0;
+  }
+  for (size_t i = 0; i < n; i += kChunk) {
+    const size_t count = n - i < kChunk ? n - i : kChunk;
+    // Most chunks hold only arguments for which the scalar routine makes one
+    // call, _exp(x), and takes the pair from it: such a chunk is recognised
+    // with vector comparisons (a scalar test per element measured about a
+    // third of the exponential's cost), then makes its calls in a loop of
+    // nothing else.
+    bool exp_only = true;
+    size_t j = 0;
+    for (; j + lanes <= count; j += lanes) {
+      const V v = hn::LoadU(d, x + i + j);
+      const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
+      const auto large = v > hn::Set(d, kExpCannotOverflow);
+      const auto small = v < hn::Set(d, kExpStaysNormal);
+      exp_only = exp_only && hn::AllFalse(d, hn::Or(direct, hn::Or(large, small)));
+    }
+    for (; j < count; ++j) {
+      const double xj = x[i + j];
+      exp_only = exp_only && !(std::fabs(xj) <= kCchshDirect) && !(xj > kExpCannotOverflow) &&
+                 !(xj < kExpStaysNormal);
+    }
+    // Elements of the other paths mark themselves in `path`, set back to
+    // kFromExp after the chunk.
+    bool any_direct = false;
+    bool any_from_half = false;
+    if (exp_only) {
+      for (size_t j = 0; j < count; ++j) e[j] = _exp(x[i + j]);
+    } else {
+      for (size_t j = 0; j < count; ++j) {
+        const double xj = x[i + j];
+        if (std::fabs(xj) <= kCchshDirect) {
+          path[j] = kDirect;
+          direct_c[j] = _cosh(xj);
+          direct_s[j] = _sinh(xj);
+          any_direct = true;
+          continue;
+        }
+        e[j] = _exp(xj);
+        if (xj > kExpCannotOverflow && exp_overflowed(xj, e[j])) {
+          path[j] = kOverflowed;
+          h[j] = _exp(0.5 * xj);
+          any_from_half = true;
+        } else if (xj < kExpStaysNormal && exp_below_normal(e[j])) {
+          path[j] = kBelowNormal;
+          h[j] = _exp(0.5 * xj);
+          any_from_half = true;
+        }
+      }
+    }
+    for (size_t j = 0; j < count; j += lanes) {
+      V cv, sv;
+      pair_from_exp<VectorLanes>(hn::Load(d, e + j), cv, sv);
+      if (any_from_half || any_direct) {
+        const V p = hn::Load(d, path + j);
+        if (any_from_half) {
+          const V hv = hn::Load(d, h + j);
+          const V half_ex = half_exp_from_half<VectorLanes>(hv);
+          const V half_enx = half_exp_neg_from_half<VectorLanes>(hv);
+          const auto overflowed = p == hn::Set(d, kOverflowed);
+          const auto below_normal = p == hn::Set(d, kBelowNormal);
+          cv = hn::IfThenElse(overflowed, half_ex, cv);
+          sv = hn::IfThenElse(overflowed, half_ex, sv);
+          cv = hn::IfThenElse(below_normal, half_enx, cv);
+          sv = hn::IfThenElse(below_normal, hn::Neg(half_enx), sv);
+        }
+        if (any_direct) {
+          const auto direct = p == hn::Set(d, kDirect);
+          cv = hn::IfThenElse(direct, hn::Load(d, direct_c + j), cv);
+          sv = hn::IfThenElse(direct, hn::Load(d, direct_s + j), sv);
+        }
+      }
+      if (j + lanes <= count) {
+        hn::StoreU(cv, d, c + i + j);
+        hn::StoreU(sv, d, s + i + j);
+      } else {  // the last elements of the array
+        hn::Store(cv, d, out_c);
+        hn::Store(sv, d, out_s);
+        std::memcpy(c + i + j, out_c, (count - j) * sizeof(double));
+        std::memcpy(s + i + j, out_s, (count - j) * sizeof(double));
+      }
+    }
+    if (any_direct || any_from_half) {
+      for (size_t j = 0; j < count; ++j) path[j] = kFromExp;
+    }
+  }
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace tavrin
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace tavrin {
+HWY_EXPORT(RedupiN);
+HWY_EXPORT(CtansN);
+HWY_EXPORT(CchshN);
+}  // namespace tavrin
+
+// (The dispatch names the kernels unqualified: with one target only it
+// becomes a direct call into that target's namespace.)
+extern "C" void _redupi_n(size_t n, const double* x, double* r) {
+  using namespace tavrin;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(RedupiN)(n, x, r);
+}
+
+extern "C" void _ctans_n(size_t n, const std::complex<double>* z, double* d) {
+  using namespace tavrin;
+  // std::complex<double> is an array of two doubles, real part first.
+  if (n != 0) HWY_DYNAMIC_DISPATCH(CtansN)(n, reinterpret_cast<const double*>(z), d);
+}
+
+extern "C" void _cchsh_n(size_t n, const double* x, double* c, double* s) {
+  using namespace tavrin;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(CchshN)(n, x, c, s);
+}
+#endif  // HWY_ONCE
+
+#else  // without Highway: the scalar routine element by element
+
+extern "C" void _redupi_n(size_t n, const double* x, double* r) {
+  for (size_t i = 0; i < n; ++i) r[i] = _redupi(x[i]);
+}
+
+extern "C" void _ctans_n(size_t n, const std::complex<double>* z, double* d) {
+  for (size_t i = 0; i < n; ++i) d[i] = _ctans(z[i]);
+}
+
+extern "C" void _cchsh_n(size_t n, const double* x, double* c, double* s) {
+  for (size_t i = 0; i < n; ++i) _cchsh(x[i], c + i, s + i);  // x[i] is read first
+}
+
+#endif  // TAVRIN_SUBR_HAVE_HWY
