@@ -18,7 +18,7 @@ for cc in gcc clang; do
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
     cmake --build "$dir" --target repro_digest >/dev/null
     if "$dir/tests/repro_digest" --check "$expected" >"$dir/digest.txt" 2>&1; then
-      echo "$name: $(tail -2 "$dir/digest.txt" | head -1)"
+      echo "$name: $(grep "^all " "$dir/digest.txt")"
     else
       echo "$name: DIFFERENT"
       cat "$dir/digest.txt"

@@ -2,8 +2,16 @@
 // Reproducibility digest: runs each routine over a fixed, deterministic set
 // of 2^20 inputs (special values, the boundaries that matter, and random bit
 // patterns) and prints a digest of all result bits, NaNs folded into one.
-// Every compiler, optimisation level and consumer flag set must print the
-// same digest; `repro_digest --check FILE` compares with a recorded one.
+// Every compiler, optimisation level, consumer flag set and target must print
+// the same digest; `repro_digest --check FILE` compares with a recorded one.
+//
+// _cchsh's results depend on the math-library layer it calls. Its digest is
+// taken twice: with a stand-in layer of fixed IEEE arithmetic (the same on
+// every target, so _cchsh's own arithmetic is checked everywhere), and with
+// the C library's exp, cosh and sinh, together with a digest of the values
+// those returned. The second is compared only where the C library's values
+// are the recorded ones (they differ between C libraries, and glibc's exp on
+// x86-64 takes another code path on a CPU without FMA).
 //
 // Inputs are made from integer bit patterns, nextafter steps and single
 // rounded operations, so the generator itself is the same on every build.
@@ -14,10 +22,11 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "repro/digest_layer.h"
 #include "support/rng.h"
 #include "tavrin_subr.h"
 
@@ -209,48 +218,98 @@ Digest digest_of(const Inputs& inputs, Call call) {
   return d;
 }
 
-std::string digest_text() {
-  const Digest digests[] = {
-      digest_of(redupi_inputs(), [](double x, Digest& d) { d.add(_redupi(x)); }),
-      digest_of(ctans_inputs(), [](const std::complex<double>& z, Digest& d) { d.add(_ctans(z)); }),
-      digest_of(cchsh_inputs(),
-                [](double x, Digest& d) {
-                  double c, s;
-                  _cchsh(x, &c, &s);
-                  d.add(c);
-                  d.add(s);
-                }),
+// Every value the C library's exp, cosh and sinh return to _cchsh.
+Digest g_c_library;
+void observe_c_library(double v) {
+  g_c_library.add(v);
+  ++g_c_library.count;
+}
+
+struct Line {
+  std::string name, text;
+};
+
+// _redupi, _ctans, _cchsh with the fixed layer and their combination "all"
+// hold on every target; "libm" is the C library's values that _cchsh used
+// with it, and "_cchsh+libm" _cchsh with those values.
+std::vector<Line> digest_lines() {
+  const auto cchsh = [](double x, Digest& d) {
+    double c, s;
+    _cchsh(x, &c, &s);
+    d.add(c);
+    d.add(s);
   };
-  const char* names[] = {"_redupi", "_ctans", "_cchsh"};
-  std::ostringstream out;
+  const std::vector<double> cchsh_args = cchsh_inputs();
+  const Digest redupi =
+      digest_of(redupi_inputs(), [](double x, Digest& d) { d.add(_redupi(x)); });
+  const Digest ctans = digest_of(
+      ctans_inputs(), [](const std::complex<double>& z, Digest& d) { d.add(_ctans(z)); });
+  digest_layer::use(digest_layer::Source::fixed);
+  const Digest cchsh_fixed = digest_of(cchsh_args, cchsh);
+  digest_layer::use(digest_layer::Source::c_library, observe_c_library);
+  const Digest cchsh_c_library = digest_of(cchsh_args, cchsh);
+  digest_layer::use(digest_layer::Source::fixed);
   Digest all;
+  for (const Digest* d : {&redupi, &ctans, &cchsh_fixed}) all.combine(*d);
+
+  std::vector<Line> lines;
   auto line = [&](const char* name, const Digest& d) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%-8s %8ld results  %016" PRIx64 "\n", name, d.count, d.h);
-    out << buf;
+    std::snprintf(buf, sizeof buf, "%-12s %8ld results  %016" PRIx64, name, d.count, d.h);
+    lines.push_back({name, buf});
   };
-  for (int i = 0; i < 3; ++i) {
-    line(names[i], digests[i]);
-    all.combine(digests[i]);
-  }
+  line("_redupi", redupi);
+  line("_ctans", ctans);
+  line("_cchsh", cchsh_fixed);
   line("all", all);
-  return out.str();
+  line("libm", g_c_library);
+  line("_cchsh+libm", cchsh_c_library);
+  return lines;
+}
+
+// The recorded lines of FILE, by name.
+std::map<std::string, std::string> read_recorded(const char* path) {
+  std::map<std::string, std::string> recorded;
+  std::ifstream in(path);
+  for (std::string text; std::getline(in, text);) {
+    recorded[text.substr(0, text.find(' '))] = text;
+  }
+  return recorded;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string text = digest_text();
-  std::fputs(text.c_str(), stdout);
-  if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
-    std::ifstream in(argv[2]);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    if (expected.str() != text) {
-      std::fprintf(stderr, "digest differs from %s:\n%s", argv[2], expected.str().c_str());
-      return 1;
+  const std::vector<Line> lines = digest_lines();
+  for (const Line& l : lines) std::puts(l.text.c_str());
+  if (argc != 3 || std::strcmp(argv[1], "--check") != 0) return 0;
+
+  const std::map<std::string, std::string> recorded = read_recorded(argv[2]);
+  const auto matches = [&](const Line& l) {
+    const auto it = recorded.find(l.name);
+    return it != recorded.end() && it->second == l.text;
+  };
+  // _cchsh+libm can only match where the C library gives the recorded values.
+  bool libm_matches = false;
+  int differ = 0;
+  for (const Line& l : lines) {
+    if (l.name == "libm") {
+      libm_matches = matches(l);
+      if (!libm_matches) {
+        std::puts("note: this C library's exp, cosh and sinh differ from the recorded ones;"
+                  " _cchsh+libm is not compared");
+      }
+      continue;
     }
-    std::puts("matches the recorded digest");
+    if (l.name == "_cchsh+libm" && !libm_matches) continue;
+    if (!matches(l)) {
+      const auto it = recorded.find(l.name);
+      std::fprintf(stderr, "differs from %s: %s\n  recorded: %s\n", argv[2], l.text.c_str(),
+                   it == recorded.end() ? "(none)" : it->second.c_str());
+      ++differ;
+    }
   }
+  if (differ) return 1;
+  std::puts("matches the recorded digest");
   return 0;
 }
