@@ -1,23 +1,28 @@
 // SPDX-License-Identifier: MIT
 // _cchsh with the real math-library layer: special values bit for bit, and
-// both outputs against long double cosh and sinh (64-bit significands, so
-// the reference is good to about 2^-11 ulp of a double).
+// both outputs against long double cosh and sinh, with bounds that allow for
+// the layer's own error on this target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "support/bits.h"
 #include "support/oracle.h"
 #include "support/rng.h"
+#include "mathlib.h"
 #include "tavrin_subr.h"
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// The largest x whose e^x / 2 rounds below the largest double.
+// The largest x whose e^x / 2 rounds below the largest double (with an
+// exponential correct to about half an ulp).
 constexpr double kLastFinite = 710.4758600739439;
 
 struct SpecialCase {
@@ -25,13 +30,11 @@ struct SpecialCase {
   const char* why;
 };
 
+// The values that do not depend on the layer's rounding.
 const SpecialCase kSpecials[] = {
     {0.0, 1.0, 0.0, "cosh 0 and sinh 0"},
     {-0.0, 1.0, -0.0, "sinh keeps the sign of -0"},
-    {710.0, 1.1169973830808557e+308, 1.1169973830808557e+308,
-     "exp overflows, cosh 710 = 1.1169973830808555e+308 does not"},
-    {kLastFinite, 1.7976931348621744e+308, 1.7976931348621744e+308, "the last finite value"},
-    {std::nextafter(kLastFinite, kInf), kInf, kInf, "the next double overflows"},
+    {800.0, kInf, kInf, "past the overflow band e^(x/2) squared overflows too"},
     {-746.0, kInf, -kInf, "exp underflows to +0: 0.5 / 0 is +inf"},
     {kInf, kInf, kInf, "+inf"},
     {-kInf, kInf, -kInf, "-inf: exp gives +0"},
@@ -48,45 +51,96 @@ TEST(Cchsh, SpecialValues) {
   }
 }
 
+// Where _exp(x) overflows for a finite x, both values are e^x / 2 formed as
+// (0.5 h) h from h = _exp(x / 2): the bits follow from the layer's value of h,
+// taken at run time (with glibc on x86-64, 1.1169973830808557e+308 at 710 and
+// 1.7976931348621744e+308 at kLastFinite).
+TEST(Cchsh, OverflowBandFromTheHalfExponential) {
+  for (double x : {710.0, kLastFinite, std::nextafter(kLastFinite, kInf)}) {
+    SCOPED_TRACE(describe(x));
+    const double h = _exp(0.5 * x);
+    double ch, sh;
+    _cchsh(x, &ch, &sh);
+    EXPECT_SAME_BITS((0.5 * h) * h, ch);
+    EXPECT_SAME_BITS((0.5 * h) * h, sh);
+  }
+  double ch, sh;
+  _cchsh(710.0, &ch, &sh);
+  EXPECT_TRUE(std::isfinite(ch)) << "e^710 / 2 = 1.1169973830808555e+308 is finite";
+}
+
 struct Band {
   const char* name;
-  double lo, hi;      // x uniform in [lo, hi)
-  bool both_signs;    // and as often -x
-  double cosh_bound;  // ulp
-  double sinh_bound;  // ulp
+  double lo, hi;    // x uniform in [lo, hi)
+  bool both_signs;  // and as often -x
+  // The bound in ulp is own + gain * (the layer's worst error over the same
+  // arguments, measured at run time): what the routine's roundings add, and
+  // how much the layer's error grows through them.
+  double cosh_own, cosh_gain;
+  double sinh_own, sinh_gain;
 };
 
 const Band kBands[] = {
-    // The C library's own cosh and sinh.
-    {"|x| <= 0.5", 0.0, 0.5, true, 2.0, 2.0},
-    // e - ei cancels where sinh is small: 2.04 ulp just below sinh = 1.
-    {"0.5 < |x| <= 20", 0.5, 20.0, true, 2.0, 2.5},
-    {"20 < |x| <= 708", 20.0, 708.0, true, 2.0, 2.0},
-    {"overflow band", 709.78, kLastFinite, false, 2.0, 2.0},
+    // _cosh and _sinh themselves.
+    {"|x| <= 0.5", 0.0, 0.5, true, 0.0, 1.0, 0.0, 1.0},
+    // e - ei cancels where sinh is small: the exponential's error grows by
+    // up to coth 0.5 = 2.16 (2.04 ulp just below sinh = 1 with glibc).
+    {"0.5 < |x| <= 20", 0.5, 20.0, true, 1.5, 1.0, 1.5, 2.2},
+    {"20 < |x| <= 708", 20.0, 708.0, true, 1.5, 1.0, 1.5, 1.0},
+    // (0.5 h) h: the half exponential's error counts twice.
+    {"overflow band", 709.78, kLastFinite, false, 1.0, 2.0, 1.0, 2.0},
     // e^x is subnormal: 0.5 / e^x carries only the bits e^x had.
-    {"subnormal band", -kLastFinite, -708.4, false, 8.5, 8.5},
+    {"subnormal band", -kLastFinite, -708.4, false, 8.0, 2.0, 8.0, 2.0},
 };
 
+// The layer's error at x, in ulp, for the value _cchsh uses: _cosh and _sinh
+// up to 0.5, else _exp(x), or _exp(x / 2) where _exp(x) leaves the normal
+// range.
+double layer_error(double x) {
+  const long double xl = x;
+  if (std::fabs(x) <= 0.5) {
+    return std::max(ulp_error(_cosh(x), quad_from(std::cosh(xl))),
+                    ulp_error(_sinh(x), quad_from(std::sinh(xl))));
+  }
+  const double e = _exp(x);
+  if (std::isfinite(e) && e >= 0x1p-1022) return ulp_error(e, quad_from(std::exp(xl)));
+  return ulp_error(_exp(0.5 * x), quad_from(std::exp(0.5L * xl)));
+}
+
+// Against long double cosh and sinh where those carry more bits than a
+// double (64 on x86, 106 or 113 elsewhere), so that the reference is good to
+// about 2^-11 ulp.
 TEST(Cchsh, AccurateAgainstLongDouble) {
+  if (LDBL_MANT_DIG <= DBL_MANT_DIG) {
+    GTEST_SKIP() << "long double is double here: no reference better than the C library";
+  }
   for (const Band& band : kBands) {
     SplitMix64 rng(5);
-    double worst_c = 0, worst_s = 0;
-    for (int i = 0; i < 100000; ++i) {
-      double x = rng.uniform(band.lo, band.hi);
+    std::vector<double> xs(100000);
+    double worst_layer = 0;
+    for (double& x : xs) {
+      x = rng.uniform(band.lo, band.hi);
       if (band.both_signs && (rng.next() & 1)) x = -x;
+      worst_layer = std::max(worst_layer, layer_error(x));
+    }
+    const double cosh_bound = band.cosh_own + band.cosh_gain * worst_layer;
+    const double sinh_bound = band.sinh_own + band.sinh_gain * worst_layer;
+    double worst_c = 0, worst_s = 0;
+    for (double x : xs) {
       double ch, sh;
       _cchsh(x, &ch, &sh);
       const long double xl = x;
-      const double ec = ulp_error(ch, static_cast<quad>(std::cosh(xl)));
-      const double es = ulp_error(sh, static_cast<quad>(std::sinh(xl)));
+      const double ec = ulp_error(ch, quad_from(std::cosh(xl)));
+      const double es = ulp_error(sh, quad_from(std::sinh(xl)));
       worst_c = std::max(worst_c, ec);
       worst_s = std::max(worst_s, es);
-      EXPECT_LE(ec, band.cosh_bound) << band.name << ": cosh at " << describe(x);
-      EXPECT_LE(es, band.sinh_bound) << band.name << ": sinh at " << describe(x);
+      EXPECT_LE(ec, cosh_bound) << band.name << ": cosh at " << describe(x);
+      EXPECT_LE(es, sinh_bound) << band.name << ": sinh at " << describe(x);
       ASSERT_GE(ch, 1.0) << describe(x);
       ASSERT_EQ(std::signbit(x), std::signbit(sh)) << describe(x);
     }
-    std::printf("%-16s cosh %.3f ulp, sinh %.3f ulp\n", band.name, worst_c, worst_s);
+    std::printf("%-16s cosh %.3f ulp, sinh %.3f ulp (layer %.3f ulp)\n", band.name, worst_c,
+                worst_s, worst_layer);
   }
 }
 

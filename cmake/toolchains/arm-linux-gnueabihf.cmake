@@ -3,4 +3,7 @@
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(TAVRIN_TRIPLET arm-linux-gnueabihf)
 set(TAVRIN_QEMU qemu-arm)
+# GCC notes that the ABI of passing some iterators changed in GCC 7.1: not
+# a concern for a program built with one compiler.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
 include(${CMAKE_CURRENT_LIST_DIR}/cross-common.cmake)
