@@ -133,8 +133,8 @@ TEST(CchshCalls, OverflowBandSquaresTheHalfExponential) {
   // The C library's exponential, as the stand-in gives it at run time (a
   // constant std::exp(355.0) is folded by the compiler, correctly rounded,
   // which is 2 ulp from i686's run-time exp).
-  const double h = _exp(355.0);
   recording::start(&ch, &sh);
+  const double h = _exp(355.0);
   _cchsh(710.0, &ch, &sh);  // exp(710) overflows, exp(355) does not
   EXPECT_SAME_BITS((0.5 * h) * h, ch);
   EXPECT_SAME_BITS((0.5 * h) * h, sh);
