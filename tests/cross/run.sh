@@ -15,7 +15,7 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$triplet.cmake" \
   -DTAVRIN_SUBR_GTEST_SOURCE_DIR="$gtest" -DTAVRIN_SUBR_WERROR=ON "$@" >/dev/null
 cmake --build "$build" -j "${JOBS:-2}"
-ctest --test-dir "$build" -j "${JOBS:-2}" --output-on-failure -E '^repro_digest$' | tail -4
+ctest --test-dir "$build" -j "${JOBS:-2}" --output-on-failure -E '^repro_digest$'
 ctest --test-dir "$build" --output-on-failure -V -R '^repro_digest$' |
   sed -n 's/^[0-9]*: //p' | grep -v '^Test command' || true
 ctest --test-dir "$build" -R '^repro_digest$' --output-on-failure >/dev/null
