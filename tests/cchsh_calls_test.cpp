@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/bits.h"
 #include "mathlib.h"
+#include "support/bits.h"
 #include "support/recording_mathlib.h"
 #include "tavrin_subr.h"
 

@@ -11,10 +11,10 @@
 #include <limits>
 #include <vector>
 
+#include "mathlib.h"
 #include "support/bits.h"
 #include "support/oracle.h"
 #include "support/rng.h"
-#include "mathlib.h"
 #include "tavrin_subr.h"
 
 namespace {

@@ -11,6 +11,13 @@ triplet=$1
 build=${2:-$src/build/cross-$triplet}
 shift $(($# < 2 ? $# : 2))
 gtest=${GTEST_SOURCE_DIR:-/usr/src/googletest}
+# wine makes its prefix on first use: once here, in the build directory,
+# before test discovery and ctest start programs in parallel.
+if [[ $triplet == *mingw* ]]; then
+  export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
+  mkdir -p "$build"
+  /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+fi
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$triplet.cmake" \
   -DTAVRIN_SUBR_GTEST_SOURCE_DIR="$gtest" -DTAVRIN_SUBR_WERROR=ON "$@" >/dev/null

@@ -240,10 +240,9 @@ std::vector<Line> digest_lines() {
     d.add(s);
   };
   const std::vector<double> cchsh_args = cchsh_inputs();
-  const Digest redupi =
-      digest_of(redupi_inputs(), [](double x, Digest& d) { d.add(_redupi(x)); });
-  const Digest ctans = digest_of(
-      ctans_inputs(), [](const std::complex<double>& z, Digest& d) { d.add(_ctans(z)); });
+  const Digest redupi = digest_of(redupi_inputs(), [](double x, Digest& d) { d.add(_redupi(x)); });
+  const Digest ctans =
+      digest_of(ctans_inputs(), [](const std::complex<double>& z, Digest& d) { d.add(_ctans(z)); });
   digest_layer::use(digest_layer::Source::fixed);
   const Digest cchsh_fixed = digest_of(cchsh_args, cchsh);
   digest_layer::use(digest_layer::Source::c_library, observe_c_library);
@@ -296,8 +295,9 @@ int main(int argc, char** argv) {
     if (l.name == "libm") {
       libm_matches = matches(l);
       if (!libm_matches) {
-        std::puts("note: this C library's exp, cosh and sinh differ from the recorded ones;"
-                  " _cchsh+libm is not compared");
+        std::puts(
+            "note: this C library's exp, cosh and sinh differ from the recorded ones;"
+            " _cchsh+libm is not compared");
       }
       continue;
     }
