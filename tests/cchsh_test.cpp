@@ -85,12 +85,12 @@ const Band kBands[] = {
     {"|x| <= 0.5", 0.0, 0.5, true, 0.0, 1.0, 0.0, 1.0},
     // e - ei cancels where sinh is small: the exponential's error grows by
     // up to coth 0.5 = 2.16 (2.04 ulp just below sinh = 1 with glibc).
-    {"0.5 < |x| <= 20", 0.5, 20.0, true, 1.5, 1.0, 1.5, 2.2},
+    {"0.5 < |x| <= 20", 0.5, 20.0, true, 1.5, 1.0, 1.4, 2.2},
     {"20 < |x| <= 708", 20.0, 708.0, true, 1.5, 1.0, 1.5, 1.0},
     // (0.5 h) h: the half exponential's error counts twice.
     {"overflow band", 709.78, kLastFinite, false, 1.0, 2.0, 1.0, 2.0},
     // e^x is subnormal: 0.5 / e^x carries only the bits e^x had.
-    {"subnormal band", -kLastFinite, -708.4, false, 8.0, 2.0, 8.0, 2.0},
+    {"subnormal band", -kLastFinite, -708.4, false, 7.5, 2.0, 7.5, 2.0},
 };
 
 // The layer's error at x, in ulp, for the value _cchsh uses: _cosh and _sinh
