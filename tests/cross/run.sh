@@ -4,12 +4,11 @@
 # cmake/toolchains/): the library, GoogleTest from its sources, the suite and
 # the digest, all run under the toolchain's emulator through ctest; then the
 # digest's lines.
-#   tests/cross/run.sh TRIPLET [BUILD_DIR] [extra cmake arguments...]
+#   tests/cross/run.sh TRIPLET [BUILD_DIR]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 triplet=$1
 build=${2:-$src/build/cross-$triplet}
-shift $(($# < 2 ? $# : 2))
 gtest=${GTEST_SOURCE_DIR:-/usr/src/googletest}
 # wine makes its prefix on first use: once here, in the build directory,
 # before test discovery and ctest start programs in parallel.
@@ -20,9 +19,11 @@ if [[ $triplet == *mingw* ]]; then
 fi
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$triplet.cmake" \
-  -DTAVRIN_SUBR_GTEST_SOURCE_DIR="$gtest" -DTAVRIN_SUBR_WERROR=ON "$@" >/dev/null
+  -DTAVRIN_SUBR_GTEST_SOURCE_DIR="$gtest" -DTAVRIN_SUBR_WERROR=ON >/dev/null
 cmake --build "$build" -j "${JOBS:-2}"
 ctest --test-dir "$build" -j "${JOBS:-2}" --output-on-failure -E '^repro_digest$'
-ctest --test-dir "$build" --output-on-failure -V -R '^repro_digest$' |
-  sed -n 's/^[0-9]*: //p' | grep -v '^Test command' || true
-ctest --test-dir "$build" -R '^repro_digest$' --output-on-failure >/dev/null
+if ! ctest --test-dir "$build" -V -R '^repro_digest$' >"$build/digest.log" 2>&1; then
+  cat "$build/digest.log"
+  exit 1
+fi
+sed -n 's/^[0-9]\+: //p' "$build/digest.log" | grep -Ev '^(Test command|Working Directory|Test timeout)'
