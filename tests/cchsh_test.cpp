@@ -93,15 +93,21 @@ const Band kBands[] = {
     {"subnormal band", -kLastFinite, -708.4, false, 7.5, 2.0, 7.5, 2.0},
 };
 
+// An argument with its long double cosh and sinh.
+struct Sample {
+  double x;
+  quad cosh_ref, sinh_ref;
+};
+
 // The layer's error at x, in ulp, for the value _cchsh uses: _cosh and _sinh
 // up to 0.5, else _exp(x), or _exp(x / 2) where _exp(x) leaves the normal
 // range.
-double layer_error(double x) {
-  const long double xl = x;
+double layer_error(const Sample& p) {
+  const double x = p.x;
   if (std::fabs(x) <= 0.5) {
-    return std::max(ulp_error(_cosh(x), quad_from(std::cosh(xl))),
-                    ulp_error(_sinh(x), quad_from(std::sinh(xl))));
+    return std::max(ulp_error(_cosh(x), p.cosh_ref), ulp_error(_sinh(x), p.sinh_ref));
   }
+  const long double xl = x;
   const double e = _exp(x);
   if (std::isfinite(e) && e >= 0x1p-1022) return ulp_error(e, quad_from(std::exp(xl)));
   return ulp_error(_exp(0.5 * x), quad_from(std::exp(0.5L * xl)));
@@ -116,28 +122,30 @@ TEST(Cchsh, AccurateAgainstLongDouble) {
   }
   for (const Band& band : kBands) {
     SplitMix64 rng(5);
-    std::vector<double> xs(100000);
+    std::vector<Sample> samples(100000);
     double worst_layer = 0;
-    for (double& x : xs) {
-      x = rng.uniform(band.lo, band.hi);
-      if (band.both_signs && (rng.next() & 1)) x = -x;
-      worst_layer = std::max(worst_layer, layer_error(x));
+    for (Sample& p : samples) {
+      p.x = rng.uniform(band.lo, band.hi);
+      if (band.both_signs && (rng.next() & 1)) p.x = -p.x;
+      const long double xl = p.x;
+      p.cosh_ref = quad_from(std::cosh(xl));
+      p.sinh_ref = quad_from(std::sinh(xl));
+      worst_layer = std::max(worst_layer, layer_error(p));
     }
     const double cosh_bound = band.cosh_own + band.cosh_gain * worst_layer;
     const double sinh_bound = band.sinh_own + band.sinh_gain * worst_layer;
     double worst_c = 0, worst_s = 0;
-    for (double x : xs) {
+    for (const Sample& p : samples) {
       double ch, sh;
-      _cchsh(x, &ch, &sh);
-      const long double xl = x;
-      const double ec = ulp_error(ch, quad_from(std::cosh(xl)));
-      const double es = ulp_error(sh, quad_from(std::sinh(xl)));
+      _cchsh(p.x, &ch, &sh);
+      const double ec = ulp_error(ch, p.cosh_ref);
+      const double es = ulp_error(sh, p.sinh_ref);
       worst_c = std::max(worst_c, ec);
       worst_s = std::max(worst_s, es);
-      EXPECT_LE(ec, cosh_bound) << band.name << ": cosh at " << describe(x);
-      EXPECT_LE(es, sinh_bound) << band.name << ": sinh at " << describe(x);
-      ASSERT_GE(ch, 1.0) << describe(x);
-      ASSERT_EQ(std::signbit(x), std::signbit(sh)) << describe(x);
+      EXPECT_LE(ec, cosh_bound) << band.name << ": cosh at " << describe(p.x);
+      EXPECT_LE(es, sinh_bound) << band.name << ": sinh at " << describe(p.x);
+      ASSERT_GE(ch, 1.0) << describe(p.x);
+      ASSERT_EQ(std::signbit(p.x), std::signbit(sh)) << describe(p.x);
     }
     std::printf("%-16s cosh %.3f ulp, sinh %.3f ulp (layer %.3f ulp)\n", band.name, worst_c,
                 worst_s, worst_layer);
