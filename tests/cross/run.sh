@@ -8,14 +8,17 @@
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 triplet=$1
-build=${2:-$src/build/cross-$triplet}
+mkdir -p "${2:-$src/build/cross-$triplet}"
+build=$(cd "${2:-$src/build/cross-$triplet}" && pwd)
 gtest=${GTEST_SOURCE_DIR:-/usr/src/googletest}
 # wine makes its prefix on first use: once here, in the build directory,
 # before test discovery and ctest start programs in parallel.
 if [[ $triplet == *mingw* ]]; then
   export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
-  mkdir -p "$build"
-  /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+  /usr/lib/wine/wine64 wineboot --init >"$build/wineboot.log" 2>&1 || {
+    cat "$build/wineboot.log"
+    exit 1
+  }
 fi
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$triplet.cmake" \
