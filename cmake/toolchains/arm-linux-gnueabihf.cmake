@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Cross build for arm-linux-gnueabihf with Debian's g++-arm-linux-gnueabihf, run under qemu-arm.
+# Cross build for arm-linux-gnueabihf with Debian's g++-arm-linux-gnueabihf,
+# run under qemu-arm.
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(TAVRIN_TRIPLET arm-linux-gnueabihf)
 set(TAVRIN_QEMU qemu-arm)

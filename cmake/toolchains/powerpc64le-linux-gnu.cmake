@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Cross build for powerpc64le-linux-gnu with Debian's g++-powerpc64le-linux-gnu, run under qemu-ppc64le.
+# Cross build for powerpc64le-linux-gnu with Debian's g++-powerpc64le-linux-gnu,
+# run under qemu-ppc64le.
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(TAVRIN_TRIPLET powerpc64le-linux-gnu)
 set(TAVRIN_QEMU qemu-ppc64le)
