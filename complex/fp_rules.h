@@ -15,10 +15,15 @@
 #if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
 #error "tavrin_subr needs each double operation rounded to double (FLT_EVAL_METHOD 0)"
 #endif
+// Backstop for builds outside the project's own (a source compiled with the
+// host's flags): never fuse a product into the addition that follows it. GCC
+// at -Os fuses x - t*P1 on targets with an FMA instruction otherwise; its
+// setting here matches the build's -ffp-contract=off, so inlining of the
+// header functions used is unaffected.
 #ifdef __clang__
-// Backstop for builds outside the project's own: never fuse a product into the
-// addition that follows it.
 #pragma clang fp contract(off)
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
 #endif
 
 #endif  // TAVRIN_SUBR_FP_RULES_H

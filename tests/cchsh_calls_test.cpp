@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "mathlib.h"
 #include "support/bits.h"
 #include "support/dispatch_targets.h"
 #include "support/recording_mathlib.h"
@@ -133,9 +134,12 @@ TEST(CchshCalls, OverflowBandSquaresTheHalfExponential) {
   EXPECT_SAME_BITS(kInf, ch);
   EXPECT_SAME_BITS(kInf, sh);
 
+  // The C library's exponential, as the stand-in gives it at run time (a
+  // constant std::exp(355.0) is folded by the compiler, correctly rounded,
+  // which is 2 ulp from i686's run-time exp).
   recording::start(&ch, &sh);
-  _cchsh(710.0, &ch, &sh);  // the real exponential: exp(710) overflows, exp(355) does not
-  const double h = std::exp(355.0);
+  const double h = _exp(355.0);
+  _cchsh(710.0, &ch, &sh);  // exp(710) overflows, exp(355) does not
   EXPECT_SAME_BITS((0.5 * h) * h, ch);
   EXPECT_SAME_BITS((0.5 * h) * h, sh);
 }

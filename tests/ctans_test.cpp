@@ -76,15 +76,22 @@ struct Region {
 // a + ib with a and b in [0, 1].
 std::complex<double> unit_square(SplitMix64& r) { return {r.uniform(0, 1), r.uniform(0, 1)}; }
 
+// Uniform in [0.5, 1) times 2^-k for k in 0..39; one draw per statement, so
+// that every compiler draws in the same order.
+double scaled_down(SplitMix64& r) {
+  const double m = r.uniform(0.5, 1);
+  return std::ldexp(m, -static_cast<int>(r.next() % 40));
+}
+
 // a == b below pi/4: 2a is not reduced, so X == Y exactly.
 std::complex<double> x_equals_y(SplitMix64& r) {
-  const double a = std::ldexp(r.uniform(0.5, 1), -static_cast<int>(r.next() % 40));
-  return {a * 0.78, a * 0.78};
+  const double a = 0.78 * scaled_down(r);
+  return {a, a};
 }
 
 // b within a few ulp of a: the terms Y^m - X^m cancel.
 std::complex<double> x_near_y(SplitMix64& r) {
-  const double a = 0.78 * std::ldexp(r.uniform(0.5, 1), -static_cast<int>(r.next() % 40));
+  const double a = 0.78 * scaled_down(r);
   double b = a;
   for (int k = static_cast<int>(r.next() % 8); k > 0; --k) b = std::nextafter(b, 1.0);
   return {a, b};

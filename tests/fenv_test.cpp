@@ -84,11 +84,13 @@ TEST(FloatingPointEnvironment, RoundingModeAndMasksUnchanged) {
 TEST(FloatingPointEnvironment, FlagsRaisedBeforeAreNotCleared) {
   std::fenv_t saved;
   std::fegetenv(&saved);
+  // The five standard flags only: FE_ALL_EXCEPT may hold more (x86's
+  // denormal-operand flag on MinGW), which the calls may raise.
+  const int standard = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
   std::feclearexcept(FE_ALL_EXCEPT);
-  std::feraiseexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT);
+  std::feraiseexcept(standard);
   exercise_all();
-  EXPECT_EQ(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT,
-            std::fetestexcept(FE_ALL_EXCEPT));
+  EXPECT_EQ(standard, std::fetestexcept(standard));
   std::fesetenv(&saved);
 }
 

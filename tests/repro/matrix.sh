@@ -2,22 +2,18 @@
 # SPDX-License-Identifier: MIT
 # Builds the reproducibility digest with GCC and Clang at -O0, at -O3 and with
 # a consumer's -O3 -march=native -ffp-contract=fast, and checks that every
-# build prints the recorded digest (and, where SLEEF is found, that the digest
-# over SLEEF's layer is its recorded one).
+# build prints the recorded digest (with SLEEF's layer too where SLEEF is
+# found).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$src/build/repro-matrix}
 expected=$src/tests/repro/expected_digest.txt
-expected_sleef=$src/tests/repro/expected_digest_sleef.txt
-# Where SLEEF is found the build has the digest over SLEEF's layer too.
-sleef=no
-pkg-config --exists sleef 2>/dev/null && sleef=yes
 status=0
 
 # check NAME PROGRAM EXPECTED: runs the digest program against its record.
 check() {
   if "$2" --check "$3" >"$2.txt" 2>&1; then
-    echo "$1: $(tail -2 "$2.txt" | head -1)"
+    echo "$1: $(grep "^all " "$2.txt"), $(grep -c "" "$2.txt") lines"
   else
     echo "$1: DIFFERENT"
     cat "$2.txt"
@@ -34,10 +30,6 @@ for cc in gcc clang; do
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DTAVRIN_SUBR_TESTS=ON -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
     cmake --build "$dir" --target repro_digest >/dev/null
     check "$name" "$dir/tests/repro_digest" "$expected"
-    if [ "$sleef" = yes ]; then
-      cmake --build "$dir" --target repro_digest_sleef >/dev/null
-      check "$name, SLEEF's layer" "$dir/tests/repro_digest_sleef" "$expected_sleef"
-    fi
   done
 done
 exit $status

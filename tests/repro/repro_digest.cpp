@@ -2,12 +2,21 @@
 // Reproducibility digest: runs each routine over a fixed, deterministic set
 // of 2^20 inputs (special values, the boundaries that matter, and random bit
 // patterns) and prints a digest of all result bits, NaNs folded into one.
-// Every compiler, optimisation level and consumer flag set must print the
-// same digest, and so must the batch entry points over the same inputs;
-// `repro_digest --check FILE` compares with a recorded one.
+// Every compiler, optimisation level, consumer flag set and target must print
+// the same digest, and the batch entry points must give the scalar digest over
+// the same inputs; `repro_digest --check FILE` compares with a recorded one.
 // `repro_digest --rounding-modes` runs _ctans over its inputs in each of the
 // four rounding modes and prints each digest: the series loop ends in every
 // mode (the digests differ, as they must).
+//
+// _cchsh's results depend on the math-library layer it calls. Its digest is
+// taken with a stand-in layer of fixed IEEE arithmetic (the same on every
+// target, so _cchsh's own arithmetic is checked everywhere), with SLEEF's
+// deterministic functions where the build has them, and with the C library's
+// exp, cosh and sinh, together with a digest of the values those returned.
+// The last is compared only where the C library's values are the recorded
+// ones (they differ between C libraries, and glibc's exp on x86-64 takes
+// another code path on a CPU without FMA).
 //
 // Inputs are made from integer bit patterns, nextafter steps and single
 // rounded operations, so the generator itself is the same on every build.
@@ -18,11 +27,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <limits>
-#include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "repro/digest_layer.h"
 #include "support/digest_inputs.h"
 #include "tavrin_subr.h"
 
@@ -63,43 +72,106 @@ Digest digest_of(const std::vector<double>& first, const std::vector<double>* se
   return d;
 }
 
-// The digest lines of the results of the scalar routines, one call per
-// input, or of the batch entry points, one call per routine.
-std::string digest_text(bool batch) {
-  const std::vector<double> x = redupi_inputs();
-  const std::vector<std::complex<double>> z = ctans_inputs();
-  const std::vector<double> y = cchsh_inputs();
-  std::vector<double> r(x.size()), d(z.size()), c(y.size()), s(y.size());
+// Every value the C library's exp, cosh and sinh return to _cchsh.
+Digest g_c_library;
+void observe_c_library(double v) {
+  g_c_library.add(v);
+  ++g_c_library.count;
+}
+
+// The inputs, made once.
+struct Inputs {
+  std::vector<double> x = redupi_inputs();
+  std::vector<std::complex<double>> z = ctans_inputs();
+  std::vector<double> y = cchsh_inputs();
+};
+
+// The results of the scalar routines, one call per input, or of the batch
+// entry points, one call per routine.
+struct Results {
+  std::vector<double> r, d, c, s;
+};
+
+Results redupi_ctans(const Inputs& in, bool batch) {
+  Results out{std::vector<double>(in.x.size()), std::vector<double>(in.z.size()), {}, {}};
   if (batch) {
-    _redupi_n(x.size(), x.data(), r.data());
-    _ctans_n(z.size(), z.data(), d.data());
-    _cchsh_n(y.size(), y.data(), c.data(), s.data());
+    _redupi_n(in.x.size(), in.x.data(), out.r.data());
+    _ctans_n(in.z.size(), in.z.data(), out.d.data());
   } else {
-    for (size_t i = 0; i < x.size(); ++i) r[i] = _redupi(x[i]);
-    for (size_t i = 0; i < z.size(); ++i) d[i] = _ctans(z[i]);
-    for (size_t i = 0; i < y.size(); ++i) _cchsh(y[i], &c[i], &s[i]);
+    for (size_t i = 0; i < in.x.size(); ++i) out.r[i] = _redupi(in.x[i]);
+    for (size_t i = 0; i < in.z.size(); ++i) out.d[i] = _ctans(in.z[i]);
   }
-  const Digest digests[] = {digest_of(r), digest_of(d), digest_of(c, &s)};
-  const char* names[] = {"_redupi", "_ctans", "_cchsh"};
-  std::ostringstream out;
+  return out;
+}
+
+// _cchsh's digest with the layer as it is set, and the batch form's.
+std::pair<Digest, Digest> cchsh_both(const Inputs& in) {
+  std::vector<double> c(in.y.size()), s(in.y.size());
+  for (size_t i = 0; i < in.y.size(); ++i) _cchsh(in.y[i], &c[i], &s[i]);
+  const Digest scalar = digest_of(c, &s);
+  _cchsh_n(in.y.size(), in.y.data(), c.data(), s.data());
+  return {scalar, digest_of(c, &s)};
+}
+
+struct Line {
+  std::string name, text;
+};
+
+// _redupi, _ctans, _cchsh with the fixed layer and their combination "all"
+// hold on every target, "_cchsh+sleef" wherever SLEEF is built in; "libm" is
+// the C library's values that _cchsh used with it, and "_cchsh+libm" _cchsh
+// with those values. `batch_differs` is set if a batch entry point gave other
+// bits than its scalar routine anywhere.
+std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
+  const Results scalar = redupi_ctans(in, false);
+  const Results batch = redupi_ctans(in, true);
+  batch_differs = scalar.r.size() != batch.r.size() ||
+                  digest_of(scalar.r).h != digest_of(batch.r).h ||
+                  digest_of(scalar.d).h != digest_of(batch.d).h;
+  const Digest redupi = digest_of(scalar.r);
+  const Digest ctans = digest_of(scalar.d);
+  const auto cchsh_with = [&](digest_layer::Source source, void (*observe)(double)) {
+    digest_layer::use(source, observe);
+    const auto [one, many] = cchsh_both(in);
+    digest_layer::use(digest_layer::Source::fixed);
+    if (one.h != many.h) batch_differs = true;
+    return one;
+  };
+  const Digest cchsh_fixed = cchsh_with(digest_layer::Source::fixed, nullptr);
+  const Digest cchsh_c_library = cchsh_with(digest_layer::Source::c_library, observe_c_library);
   Digest all;
+  for (const Digest* d : {&redupi, &ctans, &cchsh_fixed}) all.combine(*d);
+
+  std::vector<Line> lines;
   auto line = [&](const char* name, const Digest& d) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%-8s %8ld results  %016" PRIx64 "\n", name, d.count, d.h);
-    out << buf;
+    std::snprintf(buf, sizeof buf, "%-12s %8ld results  %016" PRIx64, name, d.count, d.h);
+    lines.push_back({name, buf});
   };
-  for (int i = 0; i < 3; ++i) {
-    line(names[i], digests[i]);
-    all.combine(digests[i]);
-  }
+  line("_redupi", redupi);
+  line("_ctans", ctans);
+  line("_cchsh", cchsh_fixed);
   line("all", all);
-  return out.str();
+  if (digest_layer::have_sleef())
+    line("_cchsh+sleef", cchsh_with(digest_layer::Source::sleef, nullptr));
+  line("libm", g_c_library);
+  line("_cchsh+libm", cchsh_c_library);
+  return lines;
+}
+
+// The recorded lines of FILE, by name.
+std::map<std::string, std::string> read_recorded(const char* path) {
+  std::map<std::string, std::string> recorded;
+  std::ifstream in(path);
+  for (std::string text; std::getline(in, text);) {
+    recorded[text.substr(0, text.find(' '))] = text;
+  }
+  return recorded;
 }
 
 // _ctans over its inputs in each rounding mode; the inputs are made in
 // round-to-nearest first.
-std::string ctans_rounding_text() {
-  const std::vector<std::complex<double>> inputs = ctans_inputs();
+void print_ctans_rounding(const Inputs& in) {
   const struct {
     int mode;
     const char* name;
@@ -107,43 +179,63 @@ std::string ctans_rounding_text() {
                {FE_UPWARD, "upward"},
                {FE_DOWNWARD, "downward"},
                {FE_TOWARDZERO, "toward zero"}};
-  std::string text;
+  std::vector<double> results(in.z.size());
   for (const auto& m : modes) {
-    std::vector<double> results(inputs.size());
     std::fesetround(m.mode);
-    for (size_t i = 0; i < inputs.size(); ++i) results[i] = _ctans(inputs[i]);
+    for (size_t i = 0; i < in.z.size(); ++i) results[i] = _ctans(in.z[i]);
     std::fesetround(FE_TONEAREST);
     const Digest d = digest_of(results);
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "_ctans %-12s %8ld results  %016" PRIx64 "\n", m.name, d.count,
-                  d.h);
-    text += buf;
+    std::printf("_ctans %-12s %8ld results  %016" PRIx64 "\n", m.name, d.count, d.h);
   }
-  return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Inputs in;
   if (argc == 2 && std::strcmp(argv[1], "--rounding-modes") == 0) {
-    std::fputs(ctans_rounding_text().c_str(), stdout);
+    print_ctans_rounding(in);
     return 0;
   }
-  const std::string text = digest_text(false);
-  std::fputs(text.c_str(), stdout);
-  if (digest_text(true) != text) {
+  bool batch_differs = false;
+  const std::vector<Line> lines = digest_lines(in, batch_differs);
+  for (const Line& l : lines) std::puts(l.text.c_str());
+  if (batch_differs) {
     std::fputs("the batch entry points give other bits than the scalar routines\n", stderr);
     return 1;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
-    std::ifstream in(argv[2]);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    if (expected.str() != text) {
-      std::fprintf(stderr, "digest differs from %s:\n%s", argv[2], expected.str().c_str());
-      return 1;
+  if (argc != 3 || std::strcmp(argv[1], "--check") != 0) return 0;
+
+  const std::map<std::string, std::string> recorded = read_recorded(argv[2]);
+  const auto matches = [&](const Line& l) {
+    const auto it = recorded.find(l.name);
+    return it != recorded.end() && it->second == l.text;
+  };
+  // _cchsh+libm can only match where the C library gives the recorded values.
+  bool libm_matches = false;
+  int differ = 0;
+  for (const Line& l : lines) {
+    if (l.name == "libm") {
+      libm_matches = matches(l);
+      if (!libm_matches) {
+        std::puts(
+            "note: this C library's exp, cosh and sinh differ from the recorded ones;"
+            " _cchsh+libm is not compared");
+      }
+      continue;
     }
-    std::puts("matches the recorded digest");
+    if (l.name == "_cchsh+libm" && !libm_matches) continue;
+    if (!matches(l)) {
+      const auto it = recorded.find(l.name);
+      std::fprintf(stderr, "differs from %s: %s\n  recorded: %s\n", argv[2], l.text.c_str(),
+                   it == recorded.end() ? "(none)" : it->second.c_str());
+      ++differ;
+    }
   }
+  if (!digest_layer::have_sleef() && recorded.count("_cchsh+sleef")) {
+    std::puts("note: built without SLEEF; _cchsh+sleef is not compared");
+  }
+  if (differ) return 1;
+  std::puts("matches the recorded digest");
   return 0;
 }

@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: MIT
+# Shared part of the cross toolchains, included by the files named after each
+# GNU triplet: Debian's cross compiler ${TAVRIN_TRIPLET}-gcc (with
+# TAVRIN_COMPILER_SUFFIX), its sysroot /usr/${TAVRIN_TRIPLET}, and, for Linux
+# targets, qemu-user (TAVRIN_QEMU) running the target's programs with that
+# sysroot, so that test discovery and ctest run them.
+if(NOT CMAKE_SYSTEM_NAME)
+  set(CMAKE_SYSTEM_NAME Linux)
+endif()
+set(CMAKE_C_COMPILER ${TAVRIN_TRIPLET}-gcc${TAVRIN_COMPILER_SUFFIX})
+set(CMAKE_CXX_COMPILER ${TAVRIN_TRIPLET}-g++${TAVRIN_COMPILER_SUFFIX})
+set(CMAKE_FIND_ROOT_PATH /usr/${TAVRIN_TRIPLET})
+# Programs from the host; libraries, headers and packages from the target only.
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The library path keeps the target's programs on the sysroot's C library:
+# without it the loader also searches the host's multiarch directories
+# (/lib/aarch64-linux-gnu once a libfoo:arm64 is installed), and a C library of
+# another release there hangs in pthread_create.
+if(TAVRIN_QEMU)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVRIN_QEMU} -L /usr/${TAVRIN_TRIPLET}
+      -E LD_LIBRARY_PATH=/usr/${TAVRIN_TRIPLET}/lib)
+endif()
