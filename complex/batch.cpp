@@ -52,15 +52,14 @@ struct VectorLanes {
   static V set(double c) { return hn::Set(D(), c); }
   static V select(M m, V a, V b) { return hn::IfThenElse(m, a, b); }
   static V abs(V v) { return hn::Abs(v); }
-  // The scalar form's saturating multiple without an integer: q >= 2^31 - 1
-  // gives 2^31 - 1; q >= -2^31 its truncation; below, and NaN (which fails
-  // both tests), -2^31. Clamped before it is truncated, every lane is in the
-  // 32-bit range, where truncation is exact and equals the conversion through
-  // an integer; no lane is converted out of range.
+  // The scalar form's saturating multiple without an integer: q clamped to
+  // [-2^31, 2^31 - 1], then truncated. Clamped, every lane is in the 32-bit
+  // range, where truncation is exact and equals the conversion through an
+  // integer; no lane is converted out of range. Where q is NaN (x is NaN)
+  // Min and Max differ between targets, but the result x - t*P is NaN
+  // whatever t is.
   static V saturating_multiple(V q) {
-    const V max = set(kMultipleMax);
-    const V min = set(kMultipleMin);
-    return hn::Trunc(select(q >= max, max, select(q >= min, q, min)));
+    return hn::Trunc(hn::Min(hn::Max(q, set(kMultipleMin)), set(kMultipleMax)));
   }
 };
 

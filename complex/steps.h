@@ -146,8 +146,9 @@ inline typename L::V reduce_pi(typename L::V x) {
   using V = typename L::V;
   V q = x / L::set(kPi);
   // Rounds to nearest, halves away from zero, through a rounded addition:
-  // 0.5 - 2^-54 + 0.5 rounds to 1.0. NaN takes the subtraction.
-  q = L::select(q >= L::set(0.0), q + L::set(0.5), q - L::set(0.5));
+  // 0.5 - 2^-54 + 0.5 rounds to 1.0. Below zero, and for NaN, -0.5 is added,
+  // which is q - 0.5 exactly.
+  q = q + L::select(q >= L::set(0.0), L::set(0.5), L::set(-0.5));
   // The multiple t: q truncated toward zero, saturating at 32 bits.
   const V t = L::saturating_multiple(q);
   V r = x - t * L::set(kPiHigh);
