@@ -9,7 +9,14 @@ if(NOT CMAKE_SYSTEM_NAME)
 endif()
 set(CMAKE_C_COMPILER ${TAVRIN_TRIPLET}-gcc${TAVRIN_COMPILER_SUFFIX})
 set(CMAKE_CXX_COMPILER ${TAVRIN_TRIPLET}-g++${TAVRIN_COMPILER_SUFFIX})
+# The target's libraries: the cross sysroot, and Debian's multiarch packages
+# of the target (libsleef-dev:arm64, say) under /usr/lib/${TAVRIN_TRIPLET},
+# which pkg-config is pointed at instead of the host's .pc files.
 set(CMAKE_FIND_ROOT_PATH /usr/${TAVRIN_TRIPLET})
+if(EXISTS /usr/lib/${TAVRIN_TRIPLET}/pkgconfig)
+  list(APPEND CMAKE_FIND_ROOT_PATH /)
+  set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${TAVRIN_TRIPLET}/pkgconfig:/usr/share/pkgconfig)
+endif()
 # Programs from the host; libraries, headers and packages from the target only.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
