@@ -33,6 +33,9 @@ class FlushToZero {
   std::uint64_t saved_;
 #else
   static constexpr bool active = false;
+  // Nothing to set; not trivial, so that an unused object draws no warning.
+  FlushToZero() {}
+  ~FlushToZero() {}
 #endif
 };
 
