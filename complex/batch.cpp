@@ -161,6 +161,30 @@ void CtansN(size_t n, const double* z, double* out_d) {
   });
 }
 
+// Whether every argument of x[0..count) takes the pair from e = _exp(x),
+// tested with vector comparisons (NaN fails all three, as in _cchsh).
+HWY_INLINE bool all_from_exp(const double* x, size_t count) {
+  const D d;
+  const size_t lanes = hn::Lanes(d);
+  bool exp_only = true;
+  size_t j = 0;
+  for (; j + lanes <= count; j += lanes) {
+    const V v = hn::LoadU(d, x + j);
+    const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
+    const auto large = v > hn::Set(d, kExpCannotOverflow);
+    const auto small = v < hn::Set(d, kExpStaysNormal);
+    exp_only = exp_only && hn::AllFalse(d, hn::Or(direct, hn::Or(large, small)));
+  }
+  for (; j < count; ++j) {
+    exp_only = exp_only && !(std::fabs(x[j]) <= kCchshDirect) && !(x[j] > kExpCannotOverflow) &&
+               !(x[j] < kExpStaysNormal);
+  }
+  return exp_only;
+}
+
+// Elements per chunk of _cchsh_n: a multiple of every target's lane count.
+constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
+
 // The layer's functions on whole vectors where SLEEF has a variant for this
 // target (TAVRIN_SLEEF_VECTORS(f, v) is f on every lane of v).
 #undef TAVRIN_SLEEF_VECTORS
@@ -184,6 +208,32 @@ HWY_INLINE V from_raw(Raw raw) {
   return V{raw};
 }
 
+// The lanes of a block whose arguments take the other paths of _cchsh get
+// their values: _cosh and _sinh for |x| <= 0.5, and h = _exp(x/2) where e
+// overflowed for a finite x or is below the smallest normal.
+HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
+  const D d;
+  // exp_overflowed and exp_below_normal of steps.h, per lane.
+  const auto overflowed = hn::And(v > hn::Set(d, kExpCannotOverflow),
+                                  hn::And(e == hn::Set(d, HUGE_VAL), v < hn::Set(d, HUGE_VAL)));
+  const auto below_normal =
+      hn::And(v < hn::Set(d, kExpStaysNormal), e < hn::Set(d, kSmallestNormal));
+  if (!hn::AllFalse(d, hn::Or(overflowed, below_normal))) {
+    const V h = TAVRIN_SLEEF_VECTORS(exp, hn::Set(d, 0.5) * v);
+    const V half_ex = half_exp_from_half<VectorLanes>(h);
+    const V half_enx = half_exp_neg_from_half<VectorLanes>(h);
+    cv = hn::IfThenElse(overflowed, half_ex, cv);
+    sv = hn::IfThenElse(overflowed, half_ex, sv);
+    cv = hn::IfThenElse(below_normal, half_enx, cv);
+    sv = hn::IfThenElse(below_normal, hn::Neg(half_enx), sv);
+  }
+  const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
+  if (!hn::AllFalse(d, direct)) {
+    cv = hn::IfThenElse(direct, TAVRIN_SLEEF_VECTORS(cosh, v), cv);
+    sv = hn::IfThenElse(direct, TAVRIN_SLEEF_VECTORS(sinh, v), sv);
+  }
+}
+
 // _cchsh lane by lane with the layer's functions on whole vectors: e =
 // _exp(x) for every lane, then _cosh and _sinh where some lane has |x| <= 0.5
 // and h = _exp(x/2) where some lane's e overflowed or is below the smallest
@@ -192,34 +242,22 @@ HWY_INLINE V from_raw(Raw raw) {
 // computed but not kept (they may raise exception flags it would not).
 void CchshN(size_t n, const double* x, double* c, double* s) {
   const D d;
-  double* const outs[2] = {c, s};
-  over_blocks<1>(n, x, outs, [&](const double* in, double* const* out, size_t) {
-    const V v = hn::LoadU(d, in);
-    const V e = TAVRIN_SLEEF_VECTORS(exp, v);
-    V cv, sv;
-    pair_from_exp<VectorLanes>(e, cv, sv);
-    // exp_overflowed and exp_below_normal of steps.h, per lane.
-    const auto overflowed = hn::And(v > hn::Set(d, kExpCannotOverflow),
-                                    hn::And(e == hn::Set(d, HUGE_VAL), v < hn::Set(d, HUGE_VAL)));
-    const auto below_normal =
-        hn::And(v < hn::Set(d, kExpStaysNormal), e < hn::Set(d, kSmallestNormal));
-    if (!hn::AllFalse(d, hn::Or(overflowed, below_normal))) {
-      const V h = TAVRIN_SLEEF_VECTORS(exp, hn::Set(d, 0.5) * v);
-      const V half_ex = half_exp_from_half<VectorLanes>(h);
-      const V half_enx = half_exp_neg_from_half<VectorLanes>(h);
-      cv = hn::IfThenElse(overflowed, half_ex, cv);
-      sv = hn::IfThenElse(overflowed, half_ex, sv);
-      cv = hn::IfThenElse(below_normal, half_enx, cv);
-      sv = hn::IfThenElse(below_normal, hn::Neg(half_enx), sv);
-    }
-    const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
-    if (!hn::AllFalse(d, direct)) {
-      cv = hn::IfThenElse(direct, TAVRIN_SLEEF_VECTORS(cosh, v), cv);
-      sv = hn::IfThenElse(direct, TAVRIN_SLEEF_VECTORS(sinh, v), sv);
-    }
-    hn::StoreU(cv, d, out[0]);
-    hn::StoreU(sv, d, out[1]);
-  });
+  for (size_t i = 0; i < n; i += kChunk) {
+    const size_t count = n - i < kChunk ? n - i : kChunk;
+    // Most chunks hold only arguments whose pair comes from e: their blocks
+    // skip the tests of the other paths.
+    const bool exp_only = all_from_exp(x + i, count);
+    double* const outs[2] = {c + i, s + i};
+    over_blocks<1>(count, x + i, outs, [&](const double* in, double* const* out, size_t) {
+      const V v = hn::LoadU(d, in);
+      const V e = TAVRIN_SLEEF_VECTORS(exp, v);
+      V cv, sv;
+      pair_from_exp<VectorLanes>(e, cv, sv);
+      if (!exp_only) other_paths(v, e, cv, sv);
+      hn::StoreU(cv, d, out[0]);
+      hn::StoreU(sv, d, out[1]);
+    });
+  }
 }
 
 #else  // the layer's calls per element
@@ -229,9 +267,6 @@ constexpr double kFromExp = 0.0;      // pair from e = _exp(x)
 constexpr double kDirect = 1.0;       // _cosh(x), _sinh(x)
 constexpr double kOverflowed = 2.0;   // both (0.5*h)*h, h = _exp(x/2)
 constexpr double kBelowNormal = 3.0;  // +-(0.5/h)/h, h = _exp(x/2)
-
-// Elements per chunk of _cchsh_n: a multiple of every target's lane count.
-constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
 
 // The layer's calls per element, exactly those the scalar routine makes, with
 // the same arguments and in the same order; the rest in vectors, selected per
@@ -267,20 +302,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
     // with vector comparisons (a scalar test per element measured about a
     // third of the exponential's cost), then makes its calls in a loop of
     // nothing else.
-    bool exp_only = true;
-    size_t j = 0;
-    for (; j + lanes <= count; j += lanes) {
-      const V v = hn::LoadU(d, x + i + j);
-      const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
-      const auto large = v > hn::Set(d, kExpCannotOverflow);
-      const auto small = v < hn::Set(d, kExpStaysNormal);
-      exp_only = exp_only && hn::AllFalse(d, hn::Or(direct, hn::Or(large, small)));
-    }
-    for (; j < count; ++j) {
-      const double xj = x[i + j];
-      exp_only = exp_only && !(std::fabs(xj) <= kCchshDirect) && !(xj > kExpCannotOverflow) &&
-                 !(xj < kExpStaysNormal);
-    }
+    const bool exp_only = all_from_exp(x + i, count);
     // Elements of the other paths mark themselves in `path`, set back to
     // kFromExp after the chunk.
     bool any_direct = false;
