@@ -96,6 +96,9 @@ def main():
         for t in sleef_targets:
             name = t.replace("sleef:target_", "").split("/")[0]
             print(f"| {name} | {per_call[t]:.2f} |")
+        for isa in ("sse4", "avx"):
+            if f"sleef:vector_exp_{isa}" in per_call:
+                print(f"| SLEEF's {isa} exponential alone | {per_call[f'sleef:vector_exp_{isa}']:.2f} |")
         print()
 
     print("| comparison | latency ratio | throughput ratio | target |")
