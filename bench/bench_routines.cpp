@@ -22,7 +22,7 @@
 #ifdef TAVRIN_BENCH_SLEEF
 #include <sleef.h>
 #if defined(__x86_64__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 #endif
 #if TAVRIN_SUBR_HAVE_HWY
@@ -280,6 +280,38 @@ void loop_cchsh_mid(benchmark::State& s) {
     for (int i = 0; i < kArgs; ++i) _cchsh(mid_x[i], &out_c[i], &out_s[i]);
   });
 }
+
+#if defined(TAVRIN_BENCH_SLEEF) && defined(__x86_64__)
+// SLEEF's vector exponential alone over the array, which _cchsh_n over SLEEF
+// calls once per vector: the floor of its cost. The AVX variant is declared
+// here, for its target, as sleef.h declares it only under -mavx.
+extern "C" {
+#ifndef __AVX__
+__attribute__((target("avx"))) __m256d Sleef_cinz_expd4_u10avx(__m256d);
+#endif
+}
+void vector_exp_sse4(benchmark::State& s) {
+  run_elements(s, [] {
+    for (int i = 0; i < kArgs; i += 2) {
+      _mm_storeu_pd(&out_c[i], Sleef_cinz_expd2_u10sse4(_mm_loadu_pd(&mid_x[i])));
+    }
+  });
+}
+__attribute__((target("avx"))) void exp_avx_over_mid() {
+  for (int i = 0; i < kArgs; i += 4) {
+    _mm256_storeu_pd(&out_c[i], Sleef_cinz_expd4_u10avx(_mm256_loadu_pd(&mid_x[i])));
+  }
+}
+void vector_exp_avx(benchmark::State& s) {
+  if (!__builtin_cpu_supports("avx")) {
+    s.SkipWithError("no AVX");
+    return;
+  }
+  run_elements(s, exp_avx_over_mid);
+}
+BENCHMARK(vector_exp_sse4);
+BENCHMARK(vector_exp_avx);
+#endif
 
 // The batch forms on the best target; also on each target restricted in
 // turn, which shows what the vector width buys on this machine.

@@ -3,7 +3,9 @@
 """Reads Google Benchmark JSON (from bench_routines) on stdin or from a file and
 prints the time ratios that matter as Markdown tables, median of repetitions
 where there are several: the batch entry points against loops of scalar calls
-(ns per element), then the routines against their alternatives (ns per call)."""
+(ns per element), then the routines against their alternatives (ns per call).
+With --sleef FILE, the figures of bench_routines_sleef too (named "sleef:..."),
+for the batch entry points over SLEEF's vector functions."""
 import json
 import sys
 
@@ -33,24 +35,45 @@ BATCH = [
     ("_cchsh_n, 0.5 < \\|x\\| <= 20", "batch_cchsh_mid", "loop_cchsh_mid", 1.3),
 ]
 
+# The same over SLEEF's layer, against the loop over the C library's; printed
+# where the --sleef figures are given.
+SLEEF_BATCH = [
+    ("_cchsh_n over SLEEF vs _cchsh over the C library, 0.5 < \\|x\\| <= 20",
+     "sleef:batch_cchsh_mid", "loop_cchsh_mid", 2.5),
+]
 
-def main():
-    files = [a for a in sys.argv[1:] if not a.startswith("--")]
-    data = json.load(open(files[0]) if files else sys.stdin)
+
+def read_times(data, prefix=""):
+    """Median cpu_time per benchmark (the single run where not repeated)."""
     times = {}
     for b in data["benchmarks"]:
-        name = b.get("run_name", b["name"])
+        name = prefix + b.get("run_name", b["name"])
         if b.get("run_type") == "aggregate":
             if b.get("aggregate_name") == "median":
                 times[name] = b["cpu_time"]
         elif name not in times or b.get("repetitions", 1) <= 1:
             times.setdefault(name, b["cpu_time"])
+    return times
+
+
+def main():
+    args = sys.argv[1:]
+    sleef_file = None
+    if "--sleef" in args:
+        at = args.index("--sleef")
+        sleef_file = args[at + 1]
+        del args[at:at + 2]
+    files = [a for a in args if not a.startswith("--")]
+    times = read_times(json.load(open(files[0]) if files else sys.stdin))
+    if sleef_file:
+        times.update(read_times(json.load(open(sleef_file)), "sleef:"))
     per_call = {name: t / 4096 for name, t in times.items()}
     failed = False
     if all(b in per_call and l in per_call for _, b, l, _ in BATCH):
+        rows = BATCH + [r for r in SLEEF_BATCH if r[1] in per_call]
         print("| batch entry point | ns per element | loop of scalar calls | speed-up | target |")
         print("|---|---|---|---|---|")
-        for what, batch, loop, target in BATCH:
+        for what, batch, loop, target in rows:
             r = per_call[loop] / per_call[batch]
             failed |= r < target
             mark = "✓" if r >= target else "✗"
@@ -65,6 +88,17 @@ def main():
         for t in targets:
             cells = [f"{per_call[f'{t}/{n}']:.2f}" for n in names]
             print(f"| {t.replace('target_', '')} | " + " | ".join(cells) + " |")
+        print()
+    sleef_targets = sorted(n for n in per_call if n.startswith("sleef:target_"))
+    if sleef_targets:
+        print("| target, over SLEEF | cchsh_mid |")
+        print("|---|---|")
+        for t in sleef_targets:
+            name = t.replace("sleef:target_", "").split("/")[0]
+            print(f"| {name} | {per_call[t]:.2f} |")
+        for isa in ("sse4", "avx"):
+            if f"sleef:vector_exp_{isa}" in per_call:
+                print(f"| SLEEF's {isa} exponential alone | {per_call[f'sleef:vector_exp_{isa}']:.2f} |")
         print()
 
     print("| comparison | latency ratio | throughput ratio | target |")

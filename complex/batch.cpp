@@ -18,11 +18,42 @@
 #include "fp_rules.h"
 #include "tavrin_subr.h"
 
+#ifndef TAVRIN_SUBR_BATCH_SLEEF
+#define TAVRIN_SUBR_BATCH_SLEEF 0
+#endif
+
 #if TAVRIN_SUBR_HAVE_HWY
 
 #include <cstring>
 
 #include "mathlib.h"
+
+// With SLEEF's layer in the library (TAVRIN_SUBR_BATCH_SLEEF), _cchsh_n calls
+// the layer's functions on whole vectors: the variants of SLEEF's
+// deterministic 1.0-ulp family without fused multiply-add, whose every lane
+// has the bits of the scalar layer.
+#if TAVRIN_SUBR_BATCH_SLEEF && !defined(TAVRIN_SUBR_BATCH_SLEEF_DECLARED)
+#define TAVRIN_SUBR_BATCH_SLEEF_DECLARED
+#include <sleef.h>
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+// sleef.h declares the AVX and AVX-512 variants only where the whole file is
+// compiled for them; here only the kernels that call them are. Declared with
+// their target, so that the vector arguments pass in AVX registers.
+extern "C" {
+#ifndef __AVX__
+__attribute__((target("avx"))) __m256d Sleef_cinz_expd4_u10avx(__m256d);
+__attribute__((target("avx"))) __m256d Sleef_cinz_coshd4_u10avx(__m256d);
+__attribute__((target("avx"))) __m256d Sleef_cinz_sinhd4_u10avx(__m256d);
+#endif
+#ifndef __AVX512F__
+__attribute__((target("avx512f"))) __m512d Sleef_cinz_expd8_u10avx512fnofma(__m512d);
+__attribute__((target("avx512f"))) __m512d Sleef_cinz_coshd8_u10avx512fnofma(__m512d);
+__attribute__((target("avx512f"))) __m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m512d);
+#endif
+}
+#endif
+#endif
 
 // The templates are written with operators, as the scalar code reads; Highway
 // has no operators on the sizeless vectors of SVE and RVV, so those targets
@@ -130,14 +161,112 @@ void CtansN(size_t n, const double* z, double* out_d) {
   });
 }
 
+// Whether every argument of x[0..count) takes the pair from e = _exp(x),
+// tested with vector comparisons (NaN fails all three, as in _cchsh).
+HWY_INLINE bool all_from_exp(const double* x, size_t count) {
+  const D d;
+  const size_t lanes = hn::Lanes(d);
+  bool exp_only = true;
+  size_t j = 0;
+  for (; j + lanes <= count; j += lanes) {
+    const V v = hn::LoadU(d, x + j);
+    const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
+    const auto large = v > hn::Set(d, kExpCannotOverflow);
+    const auto small = v < hn::Set(d, kExpStaysNormal);
+    exp_only = exp_only && hn::AllFalse(d, hn::Or(direct, hn::Or(large, small)));
+  }
+  for (; j < count; ++j) {
+    exp_only = exp_only && !(std::fabs(x[j]) <= kCchshDirect) && !(x[j] > kExpCannotOverflow) &&
+               !(x[j] < kExpStaysNormal);
+  }
+  return exp_only;
+}
+
+// Elements per chunk of _cchsh_n: a multiple of every target's lane count.
+constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
+
+// The layer's functions on whole vectors where SLEEF has a variant for this
+// target (TAVRIN_SLEEF_VECTORS(f, v) is f on every lane of v).
+#undef TAVRIN_SLEEF_VECTORS
+#if TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_SSSE3
+#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d2_u10sse2((v).raw))
+#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_SSE4
+#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d2_u10sse4((v).raw))
+#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_AVX2
+#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d4_u10avx((v).raw))
+#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d8_u10avx512fnofma((v).raw))
+#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_ARM_A64 && HWY_TARGET == HWY_NEON
+#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d2_u10advsimdnofma((v).raw))
+#endif
+
+#ifdef TAVRIN_SLEEF_VECTORS
+
+// The vector of the intrinsic type it wraps.
+template <class Raw>
+HWY_INLINE V from_raw(Raw raw) {
+  return V{raw};
+}
+
+// The lanes of a block whose arguments take the other paths of _cchsh get
+// their values: _cosh and _sinh for |x| <= 0.5, and h = _exp(x/2) where e
+// overflowed for a finite x or is below the smallest normal.
+HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
+  const D d;
+  // exp_overflowed and exp_below_normal of steps.h, per lane.
+  const auto overflowed = hn::And(v > hn::Set(d, kExpCannotOverflow),
+                                  hn::And(e == hn::Set(d, HUGE_VAL), v < hn::Set(d, HUGE_VAL)));
+  const auto below_normal =
+      hn::And(v < hn::Set(d, kExpStaysNormal), e < hn::Set(d, kSmallestNormal));
+  if (!hn::AllFalse(d, hn::Or(overflowed, below_normal))) {
+    const V h = TAVRIN_SLEEF_VECTORS(exp, hn::Set(d, 0.5) * v);
+    const V half_ex = half_exp_from_half<VectorLanes>(h);
+    const V half_enx = half_exp_neg_from_half<VectorLanes>(h);
+    cv = hn::IfThenElse(overflowed, half_ex, cv);
+    sv = hn::IfThenElse(overflowed, half_ex, sv);
+    cv = hn::IfThenElse(below_normal, half_enx, cv);
+    sv = hn::IfThenElse(below_normal, hn::Neg(half_enx), sv);
+  }
+  const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
+  if (!hn::AllFalse(d, direct)) {
+    cv = hn::IfThenElse(direct, TAVRIN_SLEEF_VECTORS(cosh, v), cv);
+    sv = hn::IfThenElse(direct, TAVRIN_SLEEF_VECTORS(sinh, v), sv);
+  }
+}
+
+// _cchsh lane by lane with the layer's functions on whole vectors: e =
+// _exp(x) for every lane, then _cosh and _sinh where some lane has |x| <= 0.5
+// and h = _exp(x/2) where some lane's e overflowed or is below the smallest
+// normal; each lane keeps the values of the path its argument takes in
+// _cchsh. The values the scalar routine does not compute for a lane are
+// computed but not kept (they may raise exception flags it would not).
+void CchshN(size_t n, const double* x, double* c, double* s) {
+  const D d;
+  for (size_t i = 0; i < n; i += kChunk) {
+    const size_t count = n - i < kChunk ? n - i : kChunk;
+    // Most chunks hold only arguments whose pair comes from e: their blocks
+    // skip the tests of the other paths.
+    const bool exp_only = all_from_exp(x + i, count);
+    double* const outs[2] = {c + i, s + i};
+    over_blocks<1>(count, x + i, outs, [&](const double* in, double* const* out, size_t) {
+      const V v = hn::LoadU(d, in);
+      const V e = TAVRIN_SLEEF_VECTORS(exp, v);
+      V cv, sv;
+      pair_from_exp<VectorLanes>(e, cv, sv);
+      if (!exp_only) other_paths(v, e, cv, sv);
+      hn::StoreU(cv, d, out[0]);
+      hn::StoreU(sv, d, out[1]);
+    });
+  }
+}
+
+#else  // the layer's calls per element
+
 // The paths of _cchsh, per lane.
 constexpr double kFromExp = 0.0;      // pair from e = _exp(x)
 constexpr double kDirect = 1.0;       // _cosh(x), _sinh(x)
 constexpr double kOverflowed = 2.0;   // both (0.5*h)*h, h = _exp(x/2)
 constexpr double kBelowNormal = 3.0;  // +-(0.5/h)/h, h = _exp(x/2)
-
-// Elements per chunk of _cchsh_n: a multiple of every target's lane count.
-constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
 
 // The layer's calls per element, exactly those the scalar routine makes, with
 // the same arguments and in the same order; the rest in vectors, selected per
@@ -173,20 +302,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
     // with vector comparisons (a scalar test per element measured about a
     // third of the exponential's cost), then makes its calls in a loop of
     // nothing else.
-    bool exp_only = true;
-    size_t j = 0;
-    for (; j + lanes <= count; j += lanes) {
-      const V v = hn::LoadU(d, x + i + j);
-      const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
-      const auto large = v > hn::Set(d, kExpCannotOverflow);
-      const auto small = v < hn::Set(d, kExpStaysNormal);
-      exp_only = exp_only && hn::AllFalse(d, hn::Or(direct, hn::Or(large, small)));
-    }
-    for (; j < count; ++j) {
-      const double xj = x[i + j];
-      exp_only = exp_only && !(std::fabs(xj) <= kCchshDirect) && !(xj > kExpCannotOverflow) &&
-                 !(xj < kExpStaysNormal);
-    }
+    const bool exp_only = all_from_exp(x + i, count);
     // Elements of the other paths mark themselves in `path`, set back to
     // kFromExp after the chunk.
     bool any_direct = false;
@@ -252,6 +368,8 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
     }
   }
 }
+
+#endif  // TAVRIN_SLEEF_VECTORS
 
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin

@@ -106,9 +106,15 @@ const std::complex<double> kCtansMixed[] = {
     {1.0, 1e-300},  // tiny imaginary part
     {-2.5, -0.125},
     {3.0, 20.0}};
-const double kCchshMixed[] = {0.0,    -0.0,   0.5,   -0.5,    0.75,  -0.75,  20.0,
-                              710.0,  -709.0, 800.0, -746.0,  kInf,  -kInf,  kNaN,
-                              -710.4, 708.5,  0.25,  -1e-300, 709.5, -708.2, 1.0};
+const double kCchshMixed[] = {
+    0.0, -0.0, 0.5, -0.5, 0.75, -0.75, 20.0, 710.0, -709.0, 800.0, -746.0, kInf, -kInf, kNaN,
+    -710.4, 708.5, 0.25, -1e-300, 709.5, -708.2, 1.0,
+    // SLEEF's exponential overflows from 709.7827111495576,
+    // the C library's from 709.782712893384: on either side
+    // of both
+    0x1.62e42fe102c83p+9, 0x1.62e42fe102c84p+9, 0x1.62e42fefa39efp+9, 0x1.62e42fefa39f0p+9,
+    // where e^x turns subnormal, and the smallest subnormal
+    -0x1.6232bdd7abcd2p+9, -0x1.6232bdd7abcd3p+9, -0x1.74910d52d3051p+9, -0x1.74910d52d3052p+9};
 
 // The mixed arguments, then digest inputs spread over their whole array:
 // enough for the longest case from the furthest start.
