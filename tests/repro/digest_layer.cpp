@@ -128,35 +128,34 @@ double fixed_sinh(double x) {
 
 }  // namespace digest_layer
 
-using digest_layer::Source;
+namespace {
+
+// The value of the layer function in use: the fixed stand-in, SLEEF's, or
+// the C library's (observed).
+double from_source(double x, double (*fixed)(double), double (*sleef)(double),
+                   double (*c_library)(double)) {
+  switch (digest_layer::g_source) {
+    case digest_layer::Source::fixed:
+      return fixed(x);
+    case digest_layer::Source::sleef:
+      return sleef(x);
+    default:
+      return digest_layer::observed(c_library(x));
+  }
+}
+
+double c_exp(double x) { return std::exp(x); }
+double c_cosh(double x) { return std::cosh(x); }
+double c_sinh(double x) { return std::sinh(x); }
+
+}  // namespace
 
 extern "C" double _exp(double x) {
-  switch (digest_layer::g_source) {
-    case Source::fixed:
-      return digest_layer::fixed_exp(x);
-    case Source::sleef:
-      return digest_layer::sleef_exp(x);
-    default:
-      return digest_layer::observed(std::exp(x));
-  }
+  return from_source(x, digest_layer::fixed_exp, digest_layer::sleef_exp, c_exp);
 }
 extern "C" double _cosh(double x) {
-  switch (digest_layer::g_source) {
-    case Source::fixed:
-      return digest_layer::fixed_cosh(x);
-    case Source::sleef:
-      return digest_layer::sleef_cosh(x);
-    default:
-      return digest_layer::observed(std::cosh(x));
-  }
+  return from_source(x, digest_layer::fixed_cosh, digest_layer::sleef_cosh, c_cosh);
 }
 extern "C" double _sinh(double x) {
-  switch (digest_layer::g_source) {
-    case Source::fixed:
-      return digest_layer::fixed_sinh(x);
-    case Source::sleef:
-      return digest_layer::sleef_sinh(x);
-    default:
-      return digest_layer::observed(std::sinh(x));
-  }
+  return from_source(x, digest_layer::fixed_sinh, digest_layer::sleef_sinh, c_sinh);
 }
