@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# tavrin_subr.cpp vendored into another build: compiled alone with GCC for
+# The library's sources vendored into another build: compiled alone with GCC for
 # TRIPLET at -Os and no flag of the project's (GCC fuses x - t*P1 there by
 # default on targets with an FMA), linked with the digest, run under qemu:
 # the source's own backstop must keep the recorded digest. The same with the
@@ -18,14 +18,20 @@ $cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -o "$out/d
   -c "$src/tests/repro/repro_digest.cpp"
 $cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -o "$out/layer.o" \
   -c "$src/tests/repro/digest_layer.cpp"
-sed '/#pragma GCC optimize("fp-contract=off")/d' "$src/complex/tavrin_subr.cpp" \
-  >"$out/without_backstop.cpp"
+# The sources without the backstop: a copy beside them of the header that
+# holds it, with the pragma removed, which their quoted include finds first.
+mkdir -p "$out/without"
+cp "$src/complex/tavrin_subr.cpp" "$src/complex/batch.cpp" "$out/without/"
+sed '/#pragma GCC optimize("fp-contract=off")/d' "$src/complex/fp_rules.h" >"$out/without/fp_rules.h"
 status=0
 for variant in with without; do
-  routines=$src/complex/tavrin_subr.cpp
-  [ $variant = with ] || routines=$out/without_backstop.cpp
-  $cxx -std=c++17 -Os -I"$src/complex" -o "$out/routines-$variant.o" -c "$routines"
-  $cxx -o "$out/digest-$variant" "$out/digest.o" "$out/layer.o" "$out/routines-$variant.o"
+  dir=$src/complex
+  [ $variant = with ] || dir=$out/without
+  for unit in tavrin_subr batch; do
+    $cxx -std=c++17 -Os -I"$src/complex" -o "$out/$unit-$variant.o" -c "$dir/$unit.cpp"
+  done
+  $cxx -o "$out/digest-$variant" "$out/digest.o" "$out/layer.o" "$out/tavrin_subr-$variant.o" \
+    "$out/batch-$variant.o"
   if $qemu -L "/usr/$triplet" -E "LD_LIBRARY_PATH=/usr/$triplet/lib" "$out/digest-$variant" \
       --check "$src/tests/repro/expected_digest.txt" >"$out/$variant.txt" 2>&1; then
     result="matches the recorded digest"
