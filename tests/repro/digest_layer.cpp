@@ -65,27 +65,14 @@ namespace {
 
 // SLEEF's portable 1.0-ulp functions; the layer's SSE2 form gives the same
 // bits. Without SLEEF the fixed stand-in answers in their place.
-double sleef_exp(double x) {
 #ifdef TAVRIN_DIGEST_SLEEF
-  return Sleef_cinz_expd1_u10purec(x);
+#define TAVRIN_DIGEST_SLEEF_FUNCTION(f) Sleef_cinz_##f##d1_u10purec
 #else
-  return fixed_exp(x);
+#define TAVRIN_DIGEST_SLEEF_FUNCTION(f) fixed_##f
 #endif
-}
-double sleef_cosh(double x) {
-#ifdef TAVRIN_DIGEST_SLEEF
-  return Sleef_cinz_coshd1_u10purec(x);
-#else
-  return fixed_cosh(x);
-#endif
-}
-double sleef_sinh(double x) {
-#ifdef TAVRIN_DIGEST_SLEEF
-  return Sleef_cinz_sinhd1_u10purec(x);
-#else
-  return fixed_sinh(x);
-#endif
-}
+double sleef_exp(double x) { return TAVRIN_DIGEST_SLEEF_FUNCTION(exp)(x); }
+double sleef_cosh(double x) { return TAVRIN_DIGEST_SLEEF_FUNCTION(cosh)(x); }
+double sleef_sinh(double x) { return TAVRIN_DIGEST_SLEEF_FUNCTION(sinh)(x); }
 
 }  // namespace
 
