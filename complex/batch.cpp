@@ -62,6 +62,14 @@ __attribute__((target("avx512f"))) __m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m
 #define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
 #endif
 
+// AVX3_DL among the compiled targets: Highway 1.0.3 otherwise leaves it out,
+// and fails to compile where it is the baseline (-march=native on Ice Lake,
+// Zen 4 and later). The build defines it too, for every source that includes
+// Highway.
+#ifndef HWY_WANT_AVX3_DL
+#define HWY_WANT_AVX3_DL 1
+#endif
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "batch.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
