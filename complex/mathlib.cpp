@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The math-library layer over the platform's C library: each symbol forwards
-// its argument unchanged to exp, cosh or sinh, so its accuracy and its special
-// values are the C library's.
+// its argument unchanged to exp, cosh, sinh, sin or cos, so its accuracy and
+// its special values are the C library's. _sincos is the C library's sincos
+// where it has one (glibc: one argument reduction for both), else sin and cos.
 
 #include "mathlib.h"
 
@@ -10,3 +11,13 @@
 extern "C" double _exp(double x) { return exp(x); }
 extern "C" double _cosh(double x) { return cosh(x); }
 extern "C" double _sinh(double x) { return sinh(x); }
+extern "C" double _sin(double x) { return sin(x); }
+extern "C" double _cos(double x) { return cos(x); }
+extern "C" void _sincos(double x, double *sin_out, double *cos_out) {
+#if defined(__GLIBC__)
+  sincos(x, sin_out, cos_out);
+#else
+  *sin_out = sin(x);
+  *cos_out = cos(x);
+#endif
+}

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The math-library layer that _cchsh calls: the library's exponential,
-// hyperbolic cosine and hyperbolic sine of a double, under C-linkage symbols.
+// The math-library layer: the library's exponential, hyperbolic cosine and
+// hyperbolic sine of a double, which _cchsh calls, and its sine and cosine,
+// which the complex functions call, under C-linkage symbols.
 // mathlib.cpp supplies them over the C library; a host math library may link
 // its own in their place (configure with -DTAVRIN_SUBR_MATHLIB=OFF).
 //
 // What _cchsh relies on: _exp gives +inf when e^x overflows (so never for
 // x <= 709) and for +inf, +0 when it underflows and for -inf, NaN for NaN;
 // _cosh and _sinh are called only with |x| <= 0.5.
+//
+// _sin and _cos take any double: +-0 -> +-0 and 1, +-inf and NaN -> NaN.
+// _sincos(x, s, c) stores _sin(x) through s and _cos(x) through c, or values
+// of the same accuracy (the C library's or SLEEF's own sincos).
 #ifndef TAVRIN_SUBR_MATHLIB_H
 #define TAVRIN_SUBR_MATHLIB_H
 
@@ -17,6 +22,9 @@ extern "C" {
 double _exp(double x);
 double _cosh(double x);
 double _sinh(double x);
+double _sin(double x);
+double _cos(double x);
+void _sincos(double x, double *sin_out, double *cos_out);
 
 #ifdef __cplusplus
 }

@@ -10,6 +10,9 @@
 // up to 709.78271289338397, so SLEEF overflows early there) and for +inf, +0
 // from -745.1332191019412 down and for -inf, NaN for NaN; below
 // -708.3964185322641 it returns subnormals. _cosh(+-0) = 1, _sinh(+-0) = +-0.
+// _sin, _cos and _sincos take any double (SLEEF reduces the argument by Payne
+// and Hanek beyond 1e14); _sincos is SLEEF's own sincos, whose bits need not
+// be those of _sin and _cos.
 
 #include <sleef.h>
 
@@ -26,8 +29,22 @@ extern "C" double _cosh(double x) {
 extern "C" double _sinh(double x) {
   return _mm_cvtsd_f64(Sleef_cinz_sinhd2_u10sse2(_mm_set_sd(x)));
 }
+extern "C" double _sin(double x) { return _mm_cvtsd_f64(Sleef_cinz_sind2_u10sse2(_mm_set_sd(x))); }
+extern "C" double _cos(double x) { return _mm_cvtsd_f64(Sleef_cinz_cosd2_u10sse2(_mm_set_sd(x))); }
+extern "C" void _sincos(double x, double *sin_out, double *cos_out) {
+  const Sleef___m128d_2 sc = Sleef_cinz_sincosd2_u10sse2(_mm_set_sd(x));
+  *sin_out = _mm_cvtsd_f64(sc.x);
+  *cos_out = _mm_cvtsd_f64(sc.y);
+}
 #else
 extern "C" double _exp(double x) { return Sleef_cinz_expd1_u10purec(x); }
 extern "C" double _cosh(double x) { return Sleef_cinz_coshd1_u10purec(x); }
 extern "C" double _sinh(double x) { return Sleef_cinz_sinhd1_u10purec(x); }
+extern "C" double _sin(double x) { return Sleef_cinz_sind1_u10purec(x); }
+extern "C" double _cos(double x) { return Sleef_cinz_cosd1_u10purec(x); }
+extern "C" void _sincos(double x, double *sin_out, double *cos_out) {
+  const Sleef_double_2 sc = Sleef_cinz_sincosd1_u10purec(x);
+  *sin_out = sc.x;
+  *cos_out = sc.y;
+}
 #endif

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+// The arithmetic of the complex functions, written once as templates over the
+// value type: a double for the scalar functions (tavrin_complex.cpp), and a
+// vector of doubles where lane i goes through the very operations the scalar
+// function applies to element i. A lane kit L gives what the operators do not:
+// L::V the value type, L::set (a constant), L::select (per lane),
+// L::round_to_integer and L::pow2. The calls of the math layer and of the
+// support routines, and the choice of path, stay with the caller.
+//
+// The first part (constants, the scalar lane kit) is included once; the
+// templates once for the scalar functions and, through Highway's
+// foreach_target.h, once per instruction set inside that set's namespace.
+#ifndef TAVRIN_FUNCTION_STEPS_H
+#define TAVRIN_FUNCTION_STEPS_H
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace tavrin_fn {
+
+// Bit-exact constants, each checked against its bit pattern at compile time.
+#if defined(__GNUC__) || defined(__clang__)
+#define TAVRIN_FN_BITS_ARE(value, bits) \
+  static_assert(__builtin_bit_cast(std::uint64_t, value) == (bits), #value)
+#else
+#define TAVRIN_FN_BITS_ARE(value, bits) static_assert(sizeof(value) == 8, #value)
+#endif
+
+// Below this |t|, cosh t rounds to 1 and sinh t to t (t^2/2 < 2^-55), and
+// likewise cos t to 1 and sin t to t: 0x3E40000000000000 = 2^-27.
+constexpr double kLinear = 0x1p-27;
+TAVRIN_FN_BITS_ARE(kLinear, 0x3E40000000000000u);
+
+// Above this |b| tanh 2b rounds to 1 and cos 2a no longer moves
+// cos 2a + cosh 2b: both relative terms are below 2 e^-40 = 8.5e-18, under a
+// sixth of an ulp. 0x4034000000000000 = 20.0
+constexpr double kTanhSaturated = 20.0;
+TAVRIN_FN_BITS_ARE(kTanhSaturated, 0x4034000000000000u);
+
+// Up to this |b| the saturated real part takes e^-2|b| from one exponential
+// (a normal double while 2|b| <= 708); beyond it from e^-|b| twice, so that
+// only the last product rounds into the subnormals. 0x4076200000000000 = 354.0
+constexpr double kExpTwiceNormal = 354.0;
+TAVRIN_FN_BITS_ARE(kExpTwiceNormal, 0x4076200000000000u);
+
+// Where cos 2a + cosh 2b is below 1 with cos 2a below -1/2, the sum has lost
+// at least a bit to cancellation: the denominator then comes from the series.
+// cos 2a < -1/2 keeps the reduced 2|a| within pi/3 of an odd multiple of pi,
+// so the series sums cosh 2b + cos 2a. 0x3FF0000000000000 = 1.0,
+// 0xBFE0000000000000 = -0.5
+constexpr double kDenominatorCancels = 1.0;
+TAVRIN_FN_BITS_ARE(kDenominatorCancels, 0x3FF0000000000000u);
+constexpr double kCos2aNearOddMultiple = -0.5;
+TAVRIN_FN_BITS_ARE(kCos2aNearOddMultiple, 0xBFE0000000000000u);
+
+// Up to this |a| the reduction of 2|a| inside the series is exact to well
+// below an ulp of cos 2a (2|a| <= 2^27 < 2^26 pi). 0x4190000000000000 = 2^26
+constexpr double kSeriesReduces = 0x1p26;
+TAVRIN_FN_BITS_ARE(kSeriesReduces, 0x4190000000000000u);
+
+// Up to this |a| the double 2a is finite; beyond it sin 2a and cos 2a come
+// from sin a and cos a. 0x7FD0000000000000 = 2^1022
+constexpr double kDoubleAngleFinite = 0x1p1022;
+TAVRIN_FN_BITS_ARE(kDoubleAngleFinite, 0x7FD0000000000000u);
+
+// e^x is a normal double for x in [-708, 709] (the support routine's own
+// thresholds): the plain exponential serves there. 0xC086200000000000 =
+// -708.0, 0x4086280000000000 = 709.0
+constexpr double kExpLow = -708.0;
+TAVRIN_FN_BITS_ARE(kExpLow, 0xC086200000000000u);
+constexpr double kExpHigh = 709.0;
+TAVRIN_FN_BITS_ARE(kExpHigh, 0x4086280000000000u);
+
+// Outside [kExpLow, kExpHigh] e^x is taken as E 2^k and x is first clamped:
+// e^-782 < 2^-1128 makes every product with a cosine or sine round to 0, and
+// e^1460/2 times the smallest subnormal, 2^-1074, exceeds 2^1030, so every
+// product with a nonzero one overflows. 0xC088700000000000 = -782.0,
+// 0x4096D00000000000 = 1460.0
+constexpr double kExpClampLow = -782.0;
+TAVRIN_FN_BITS_ARE(kExpClampLow, 0xC088700000000000u);
+constexpr double kExpClampHigh = 1460.0;
+TAVRIN_FN_BITS_ARE(kExpClampHigh, 0x4096D00000000000u);
+
+// ln 2 in two parts (Cody and Waite): the high part has 32 significant bits,
+// so k*kLn2High is exact for |k| < 2^20 and x - k*kLn2High is exact.
+// 0x3FE62E42FEE00000 = 0.693147180369123816490
+constexpr double kLn2High = 0x1.62e42feep-1;
+TAVRIN_FN_BITS_ARE(kLn2High, 0x3FE62E42FEE00000u);
+// 0x3DEA39EF35793C76 = 1.90821492927058770002e-10
+constexpr double kLn2Low = 0x1.a39ef35793c76p-33;
+TAVRIN_FN_BITS_ARE(kLn2Low, 0x3DEA39EF35793C76u);
+// 0x3FF71547652B82FE = 1.4426950408889634 (1 / ln 2)
+constexpr double kInvLn2 = 0x1.71547652b82fep+0;
+TAVRIN_FN_BITS_ARE(kInvLn2, 0x3FF71547652B82FEu);
+
+// 0x4338000000000000 = 1.5 * 2^52: adding and subtracting it rounds a double
+// of magnitude below 2^51 to the nearest integer (ties to even).
+constexpr double kRoundToInteger = 0x1.8p+52;
+TAVRIN_FN_BITS_ARE(kRoundToInteger, 0x4338000000000000u);
+
+// The first power of two applied to E: 2^1000 where x > 0 (E 2^1000 times a
+// cosine or sine stays normal down to the smallest subnormal factor), and
+// 2^(k+1000) where x < 0, followed by 2^-1000 in two halves, the last of which
+// rounds once into the subnormals. 0x408F400000000000 = 1000.0
+constexpr double kFirstScale = 1000.0;
+TAVRIN_FN_BITS_ARE(kFirstScale, 0x408F400000000000u);
+
+// The lane kit of a single double.
+struct ScalarLanes {
+  using V = double;
+  using M = bool;
+  static double set(double c) { return c; }
+  static double select(bool m, double a, double b) { return m ? a : b; }
+  static double min(double a, double b) { return a < b ? a : b; }
+  static double max(double a, double b) { return a > b ? a : b; }
+  static double round_to_integer(double v) { return (v + kRoundToInteger) - kRoundToInteger; }
+  // 2^k for an integer-valued k in [-1022, 1023], from its bit pattern.
+  static double pow2(double k) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(k) + 1023)
+                               << 52;
+    double p;
+    std::memcpy(&p, &bits, sizeof p);
+    return p;
+  }
+};
+
+}  // namespace tavrin_fn
+
+#endif  // TAVRIN_FUNCTION_STEPS_H
+
+// ---- the templates, once per instruction set ---------------------------
+
+#if defined(HWY_NAMESPACE)  // after hwy/highway.h: once per target
+#if defined(TAVRIN_FUNCTION_STEPS_TEMPLATES) == defined(HWY_TARGET_TOGGLE)
+#ifdef TAVRIN_FUNCTION_STEPS_TEMPLATES
+#undef TAVRIN_FUNCTION_STEPS_TEMPLATES
+#else
+#define TAVRIN_FUNCTION_STEPS_TEMPLATES
+#endif
+#define TAVRIN_FUNCTION_STEPS_EMIT
+#endif
+#elif !defined(TAVRIN_FUNCTION_STEPS_SCALAR)
+#define TAVRIN_FUNCTION_STEPS_SCALAR
+#define TAVRIN_FUNCTION_STEPS_EMIT
+#endif
+
+#ifdef TAVRIN_FUNCTION_STEPS_EMIT
+#undef TAVRIN_FUNCTION_STEPS_EMIT
+
+#ifdef HWY_NAMESPACE
+HWY_BEFORE_NAMESPACE();
+#define TAVRIN_FUNCTION_STEPS_NAMESPACE HWY_NAMESPACE
+#else
+#define TAVRIN_FUNCTION_STEPS_NAMESPACE scalar
+#endif
+
+namespace tavrin_fn {
+namespace TAVRIN_FUNCTION_STEPS_NAMESPACE {
+
+// ---- e^x as E 2^k, for x outside [kExpLow, kExpHigh] --------------------
+
+// The reduced argument r = x - k ln 2, |r| <= ln 2 / 2, of the clamped x, and
+// the integer k; E = exp(r) is then the caller's call. x - k*kLn2High is exact
+// (Sterbenz), so r carries one rounding, 2^-54 absolute: E is within 0.3 ulp
+// of the exact e^r before the exponential's own error.
+template <class L>
+inline typename L::V exp_reduce(typename L::V x, typename L::V& k) {
+  using V = typename L::V;
+  const V xc = L::min(L::max(x, L::set(kExpClampLow)), L::set(kExpClampHigh));
+  k = L::round_to_integer(xc * L::set(kInvLn2));
+  return (xc - k * L::set(kLn2High)) - k * L::set(kLn2Low);
+}
+
+// E 2^k t, rounded once where it is normal: E 2^k1 is exact, its product with
+// t (a cosine or sine, |t| <= 1) rounds once, and the two powers of two after
+// it are exact but for the last, which may round into the subnormals or
+// overflow. k1 = 1000 where k > 0 (k <= 2107), else k + 1000 (k >= -1129);
+// the rest, k - k1, is split in halves no larger than 554 in magnitude.
+template <class L>
+inline typename L::V exp_scaled_times(typename L::V e, typename L::V k, typename L::V t) {
+  using V = typename L::V;
+  const V k1 = L::select(k > L::set(0.0), L::set(kFirstScale), k + L::set(kFirstScale));
+  const V rest = k - k1;
+  const V k2 = L::round_to_integer(rest * L::set(0.5));
+  const V k3 = rest - k2;
+  return (((e * L::pow2(k1)) * t) * L::pow2(k2)) * L::pow2(k3);
+}
+
+// ---- the tangent ----------------------------------------------------------
+
+// sin 2a and cos 2a from s = sin a, c = cos a, where 2a overflows:
+// 2 s c and (c - s)(c + s).
+template <class L>
+inline void double_angle(typename L::V s, typename L::V c, typename L::V& s2, typename L::V& c2) {
+  s2 = (s + s) * c;
+  c2 = (c - s) * (c + s);
+}
+
+// tan(a + ib) = (sin 2a + i sinh 2b) / d, d = cos 2a + cosh 2b (or the
+// series' value of it).
+template <class L>
+inline void tan_from_denominator(typename L::V s2a, typename L::V sh, typename L::V d,
+                                 typename L::V& re, typename L::V& im) {
+  re = s2a / d;
+  im = sh / d;
+}
+
+// cos 2a + cosh 2b without cancellation, where the series does not reduce 2a
+// well enough: 2 cos^2 a + (cosh 2b - 1), cosh 2b - 1 = sinh^2 2b /
+// (cosh 2b + 1).
+template <class L>
+inline typename L::V tan_far_denominator(typename L::V ca, typename L::V ch, typename L::V sh) {
+  const typename L::V cc = ca * ca;
+  return (cc + cc) + (sh * sh) / (ch + L::set(1.0));
+}
+
+// The real part where tanh 2b has saturated (|b| > 20): sin 2a / cosh 2b =
+// 2 sin 2a e^-2|b|, with e = e^-2|b| (|b| <= 354), else e = e^-|b| applied
+// twice. The imaginary part is +-1.
+template <class L>
+inline typename L::V tan_saturated_real(typename L::V s2a, typename L::V e, typename L::M twice) {
+  const typename L::V r = (s2a + s2a) * e;
+  return L::select(twice, r * e, r);
+}
+
+}  // namespace TAVRIN_FUNCTION_STEPS_NAMESPACE
+}  // namespace tavrin_fn
+
+#ifdef HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+#endif
+#undef TAVRIN_FUNCTION_STEPS_NAMESPACE
+
+#endif  // TAVRIN_FUNCTION_STEPS_EMIT

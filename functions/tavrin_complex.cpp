@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: MIT
+// The complex functions tan, tanh, cos, cosh, sin, sinh and exp over the
+// support routines (_ctans, _cchsh) and the math layer (_exp, _sin, _cos,
+// _sincos). Each function handles its special values first, in the order of
+// the C standard's annex, then takes its main path. The arithmetic shared
+// with the batch forms is in function_steps.h.
+//
+// Accuracy, measured against MPC by tools/accuracy_report (per component, in
+// ulps of that component): see the header comment of each function.
+
+#include "tavrin_complex.h"
+
+#include <cmath>
+#include <complex>
+
+#include "fp_rules.h"
+#include "function_steps.h"
+#include "mathlib.h"
+#include "tavrin_subr.h"
+
+#if defined(__GNUC__) || defined(__clang__)
+#define TAVRIN_FN_COLD __attribute__((noinline, cold))
+#else
+#define TAVRIN_FN_COLD
+#endif
+
+namespace {
+
+using tavrin_fn::ScalarLanes;
+using namespace tavrin_fn::scalar;
+using complex = std::complex<double>;
+
+constexpr double kInf = HUGE_VAL;
+
+// cosh t and sinh t: (1, t) where |t| < 2^-27, where they round so; else
+// _cchsh.
+inline void hyperbolic_pair(double t, double& ch, double& sh) {
+  if (std::fabs(t) < tavrin_fn::kLinear) {
+    ch = 1.0;
+    sh = t;
+    return;
+  }
+  _cchsh(t, &ch, &sh);
+}
+
+// sin t and cos t: (t, 1) where |t| < 2^-27, where they round so; else
+// _sincos.
+inline void circular_pair(double t, double& s, double& c) {
+  if (std::fabs(t) < tavrin_fn::kLinear) {
+    s = t;
+    c = 1.0;
+    return;
+  }
+  _sincos(t, &s, &c);
+}
+
+// sin 2a and cos 2a for any finite a.
+inline void double_angle_pair(double a, double& s2a, double& c2a) {
+  if (std::fabs(a) < tavrin_fn::kDoubleAngleFinite) {
+    circular_pair(a + a, s2a, c2a);
+    return;
+  }
+  double s, c;
+  _sincos(a, &s, &c);
+  double_angle<ScalarLanes>(s, c, s2a, c2a);
+}
+
+// ---- tan -----------------------------------------------------------------
+
+// tan(a + ib) where a or b is not finite; from the annex's table for tanh
+// through tan z = -i tanh(iz). b = +-inf: +-0 (the sign of sin 2a; a's sign
+// where a is not finite) + i(+-1); a = +-inf with b finite: NaN + i(NaN, or b
+// where b is 0), invalid raised by a - a; a NaN: NaN + i(NaN, or b where b is
+// 0); b NaN: (NaN, or a where a is 0) + i NaN.
+TAVRIN_FN_COLD complex tan_special(double a, double b) {
+  if (std::isinf(b)) {
+    double re = std::copysign(0.0, a);
+    if (std::isfinite(a)) {
+      double s2a, c2a;
+      double_angle_pair(a, s2a, c2a);
+      re = 0.0 * s2a;
+    }
+    return {re, std::copysign(1.0, b)};
+  }
+  if (std::isnan(b)) return {a == 0.0 ? a : b, b};
+  // a is +-inf or NaN, b finite.
+  const double nan = a - a;  // invalid for an infinite a
+  return {nan, b == 0.0 ? b : nan};
+}
+
+// tan(a + ib) for finite a and b.
+// Method: tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b), with
+//   sin 2a and cos 2a from _sincos(2a) and the hyperbolic pair from _cchsh(2b).
+//   Where the denominator cancels (below 1 with cos 2a < -1/2: near a pole,
+//   a = pi/2 + k pi, b = 0) it is _ctans(a + ib), the series of cosh 2b +
+//   cos 2a after 2|a| is reduced modulo pi; beyond |a| = 2^26, where the
+//   reduction is too coarse for that, 2 cos^2 a + sinh^2 2b / (cosh 2b + 1).
+//   For |b| > 20 tanh 2b rounds to +-1 and the real part is 2 sin 2a e^-2|b|.
+TAVRIN_FN_COLD complex tan_saturated(double a, double b) {
+  double s2a, c2a;
+  double_angle_pair(a, s2a, c2a);
+  const double bb = std::fabs(b);
+  const bool twice = bb > tavrin_fn::kExpTwiceNormal;
+  const double e = _exp(twice ? -bb : -(bb + bb));
+  return {tan_saturated_real<ScalarLanes>(s2a, e, twice), std::copysign(1.0, b)};
+}
+
+complex tan_finite(double a, double b) {
+  if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
+  double s2a, c2a, ch, sh;
+  double_angle_pair(a, s2a, c2a);
+  hyperbolic_pair(b + b, ch, sh);
+  double d = c2a + ch;
+  if (d < tavrin_fn::kDenominatorCancels && c2a < tavrin_fn::kCos2aNearOddMultiple) {
+    if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
+      d = _ctans(complex(a, b));
+    } else {
+      d = tan_far_denominator<ScalarLanes>(_cos(a), ch, sh);
+    }
+  }
+  double re, im;
+  tan_from_denominator<ScalarLanes>(s2a, sh, d, re, im);
+  return {re, im};
+}
+
+complex tan_parts(double a, double b) {
+  if (!std::isfinite(a) || !std::isfinite(b)) return tan_special(a, b);
+  return tan_finite(a, b);
+}
+
+// ---- e^x times cos y and sin y ---------------------------------------------
+
+// h cos y and h sin y for h = e^x (half = false) or e^x / 2 (half = true),
+// x finite and outside [-708, 709]: E 2^k with E = _exp(r), each product
+// rounded once.
+TAVRIN_FN_COLD complex exp_scaled_cis(double x, bool half, double cy, double sy) {
+  double k;
+  const double e = _exp(exp_reduce<ScalarLanes>(x, k));
+  if (half) k = k - 1.0;
+  return {exp_scaled_times<ScalarLanes>(e, k, cy), exp_scaled_times<ScalarLanes>(e, k, sy)};
+}
+
+// ---- cosh, sinh ------------------------------------------------------------
+
+// cosh(x + iy) (sinh = false) or sinh(x + iy) (sinh = true), x and y finite:
+// cosh x cos y + i sinh x sin y, sinh x cos y + i cosh x sin y, the pair from
+// _cchsh(x). For |x| > 709 cosh |x| = sinh |x| = e^|x|/2 (e^-2|x| is far below
+// an ulp), taken as E 2^k so that a product that is a finite double is that
+// double.
+complex hyperbolic_finite(double x, double y, bool sinh) {
+  double sy, cy;
+  circular_pair(y, sy, cy);
+  if (std::fabs(x) <= tavrin_fn::kExpHigh) {
+    double ch, sh;
+    hyperbolic_pair(x, ch, sh);
+    if (sinh) return {sh * cy, ch * sy};
+    return {ch * cy, sh * sy};
+  }
+  const complex w = exp_scaled_cis(std::fabs(x), true, cy, sy);
+  // The odd part (sinh x) takes x's sign.
+  if (sinh) return {x < 0.0 ? -w.real() : w.real(), w.imag()};
+  return {w.real(), x < 0.0 ? -w.imag() : w.imag()};
+}
+
+// A zero whose sign is the product of the signs of u and v (sign bits, NaNs
+// included).
+inline double zero_with_signs(double u, double v) {
+  return std::copysign(1.0, u) * std::copysign(0.0, v);
+}
+
+// cosh(x + iy) where x or y is not finite (annex G.6.2.4; signs the annex
+// leaves open as the header says).
+TAVRIN_FN_COLD complex cosh_special(double x, double y) {
+  if (std::isinf(x)) {
+    if (y == 0.0) return {kInf, x > 0.0 ? y : -y};
+    if (std::isfinite(y)) {
+      double sy, cy;
+      circular_pair(y, sy, cy);
+      return {kInf * cy, x * sy};
+    }
+    if (std::isinf(y)) return {kInf, y - y};  // invalid
+    return {kInf, y};                         // y NaN
+  }
+  if (std::isfinite(x)) {      // y is +-inf or NaN
+    const double nan = y - y;  // invalid for an infinite y
+    if (x == 0.0) return {nan, zero_with_signs(x, y)};
+    return {nan, nan};
+  }
+  // x NaN
+  if (y == 0.0) return {x, zero_with_signs(x, y)};
+  return {x, x};
+}
+
+// sinh(x + iy) where x or y is not finite (annex G.6.2.5).
+TAVRIN_FN_COLD complex sinh_special(double x, double y) {
+  if (std::isinf(x)) {
+    if (y == 0.0) return {x, y};
+    if (std::isfinite(y)) {
+      double sy, cy;
+      circular_pair(y, sy, cy);
+      return {x * cy, kInf * sy};
+    }
+    if (std::isinf(y)) return {x, y - y};  // invalid
+    return {x, y};                         // y NaN
+  }
+  if (std::isfinite(x)) {      // y is +-inf or NaN
+    const double nan = y - y;  // invalid for an infinite y
+    if (x == 0.0) return {x, nan};
+    return {nan, nan};
+  }
+  // x NaN
+  if (y == 0.0) return {x, y};
+  return {x, x};
+}
+
+// ---- exp ---------------------------------------------------------------------
+
+// exp(x + iy) where x or y is not finite (annex G.6.3.1).
+TAVRIN_FN_COLD complex exp_special(double x, double y) {
+  if (std::isinf(x)) {
+    if (std::isfinite(y)) {
+      if (x > 0.0 && y == 0.0) return {kInf, y};
+      double sy, cy;
+      circular_pair(y, sy, cy);
+      const double h = x > 0.0 ? kInf : 0.0;
+      return {h * cy, h * sy};
+    }
+    if (x < 0.0) return {0.0, std::copysign(0.0, y)};
+    if (std::isinf(y)) return {kInf, y - y};  // invalid
+    return {kInf, y};                         // y NaN
+  }
+  if (std::isfinite(x)) return {y - y, y - y};  // invalid for an infinite y
+  // x NaN
+  if (y == 0.0) return {x, y};
+  return {x, x};
+}
+
+// exp(x + iy) = e^x cos y + i e^x sin y, x and y finite; e^x from _exp(x)
+// on [-708, 709], else as E 2^k so that each product rounds once.
+complex exp_finite(double x, double y) {
+  double sy, cy;
+  circular_pair(y, sy, cy);
+  if (x >= tavrin_fn::kExpLow && x <= tavrin_fn::kExpHigh) {
+    const double e = _exp(x);
+    return {e * cy, e * sy};
+  }
+  return exp_scaled_cis(x, false, cy, sy);
+}
+
+}  // namespace
+
+// tavrin_ctan: tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b), the
+//   denominator from _ctans near the poles (tan_finite above).
+// Special values: annex G.6.2.6 through tan z = -i tanh(iz) (tan_special).
+extern "C" complex tavrin_ctan(complex z) { return tan_parts(z.real(), z.imag()); }
+
+// tavrin_ctanh: tanh z = -i tan(iz): tanh(x + iy) = v - iu for u + iv =
+//   tan(-y + ix).
+extern "C" complex tavrin_ctanh(complex z) {
+  const complex t = tan_parts(-z.imag(), z.real());
+  return {t.imag(), -t.real()};
+}
+
+// tavrin_ccosh: cosh(x + iy) = cosh x cos y + i sinh x sin y.
+extern "C" complex tavrin_ccosh(complex z) {
+  const double x = z.real();
+  const double y = z.imag();
+  if (!std::isfinite(x) || !std::isfinite(y)) return cosh_special(x, y);
+  return hyperbolic_finite(x, y, false);
+}
+
+// tavrin_ccos: cos z = cosh(iz) = cosh(-b + ia).
+extern "C" complex tavrin_ccos(complex z) { return tavrin_ccosh(complex(-z.imag(), z.real())); }
+
+// tavrin_csinh: sinh(x + iy) = sinh x cos y + i cosh x sin y.
+extern "C" complex tavrin_csinh(complex z) {
+  const double x = z.real();
+  const double y = z.imag();
+  if (!std::isfinite(x) || !std::isfinite(y)) return sinh_special(x, y);
+  return hyperbolic_finite(x, y, true);
+}
+
+// tavrin_csin: sin z = -i sinh(iz): sin(a + ib) = v - iu for u + iv =
+//   sinh(-b + ia).
+extern "C" complex tavrin_csin(complex z) {
+  const complex s = tavrin_csinh(complex(-z.imag(), z.real()));
+  return {s.imag(), -s.real()};
+}
+
+// tavrin_cexp: e^(x + iy) = e^x (cos y + i sin y).
+extern "C" complex tavrin_cexp(complex z) {
+  const double x = z.real();
+  const double y = z.imag();
+  if (!std::isfinite(x) || !std::isfinite(y)) return exp_special(x, y);
+  return exp_finite(x, y);
+}

@@ -1,0 +1,77 @@
+/* SPDX-License-Identifier: MIT */
+/*
+ * tavrin_complex: the complex tangent, hyperbolic tangent, cosine, hyperbolic
+ * cosine, sine, hyperbolic sine and exponential of a double complex. Valid C
+ * (C99 and later) and C++ (C++17 and later); the symbols have C linkage in
+ * both, and the complex type is double _Complex in C, std::complex<double> in
+ * C++ (passed and returned alike).
+ *
+ * tavrin_ctan(z)   tan z; accurate at the poles of tan, where the denominator
+ *                  cos 2a + cosh 2b cancels (it is summed as a series there).
+ * tavrin_ctanh(z)  tanh z = -i tan(iz).
+ * tavrin_ccos(z)   cos z = cosh(iz).
+ * tavrin_ccosh(z)  cosh z.
+ * tavrin_csin(z)   sin z = -i sinh(iz).
+ * tavrin_csinh(z)  sinh z.
+ * tavrin_cexp(z)   e^z.
+ *
+ * Each result is a fixed sequence of IEEE double operations over the
+ * library's math layer (exp, cosh, sinh, sin, cos): with SLEEF's layer the
+ * same bits on every target. Where cosh x, sinh x or e^x overflows but its
+ * product with cos y or sin y is a finite double, that double is returned;
+ * a result overflows to infinity only where its exact value does.
+ *
+ * Special values are those of C17 Annex G (G.6.2.4 to G.6.2.6, G.6.3.1, and
+ * through the identities above for tan, cos and sin), with ctanh(+0 + i inf)
+ * = +0 + i NaN and ctanh(+0 + i NaN) = +0 + i NaN. Where the annex leaves a
+ * sign open, the choice below holds and the function's symmetries give the
+ * rest: ccosh(+0 + i inf), ccosh(+0 + i NaN) and ccosh(NaN + i0) are NaN + i0;
+ * ccosh(+inf + i inf) is +inf + i NaN; csinh(+0 + i inf), csinh(+0 + i NaN)
+ * are +0 + i NaN, csinh(+inf + i inf), csinh(+inf + i NaN) +inf + i NaN;
+ * cexp(+inf + i inf) and cexp(+inf + i NaN) are +inf + i NaN, cexp(-inf +
+ * i inf) and cexp(-inf + i NaN) +0 + i0; ctanh(+inf + i inf) and ctanh(+inf +
+ * i NaN) are 1 + i0. (A NaN argument's sign bit counts as its sign here.) A
+ * NaN result is a NaN; its sign and payload are unspecified.
+ *
+ * Floating-point flags are left as the arithmetic raises them: "invalid" for
+ * an infinite imaginary part with a finite real part (ccosh, csinh, cexp,
+ * ctanh; for ccos, csin and ctan the parts are exchanged), and for
+ * ccosh(+inf + i inf), csinh(+inf + i inf), cexp(+inf + i inf); "overflow"
+ * where a finite argument gives an infinite part; "underflow" and "inexact"
+ * as the arithmetic gives them. A quiet NaN argument raises nothing.
+ */
+#ifndef TAVRIN_COMPLEX_H
+#define TAVRIN_COMPLEX_H
+
+#include "tavrin_subr.h"
+
+#ifdef __cplusplus
+#include <complex>
+/* std::complex<double> is laid out, passed and returned as double _Complex. */
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
+extern "C" {
+std::complex<double> tavrin_ctan(std::complex<double> z);
+std::complex<double> tavrin_ctanh(std::complex<double> z);
+std::complex<double> tavrin_ccos(std::complex<double> z);
+std::complex<double> tavrin_ccosh(std::complex<double> z);
+std::complex<double> tavrin_csin(std::complex<double> z);
+std::complex<double> tavrin_csinh(std::complex<double> z);
+std::complex<double> tavrin_cexp(std::complex<double> z);
+}
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+#else
+double _Complex tavrin_ctan(double _Complex z);
+double _Complex tavrin_ctanh(double _Complex z);
+double _Complex tavrin_ccos(double _Complex z);
+double _Complex tavrin_ccosh(double _Complex z);
+double _Complex tavrin_csin(double _Complex z);
+double _Complex tavrin_csinh(double _Complex z);
+double _Complex tavrin_cexp(double _Complex z);
+#endif
+
+#endif /* TAVRIN_COMPLEX_H */
