@@ -18,6 +18,12 @@ set(CPACK_STRIP_FILES OFF)
 
 # Debian names have no underscores; the static library is a development
 # package, the shared one the runtime package that also carries the headers.
+# The shared package depends on what dpkg-shlibdeps finds the library loads
+# (libc6, and libhwy1 or libsleef3 when built with them). The static one
+# depends on what its pkg-config file and CMake package ask for when a
+# program links it: Highway's development package (Requires: libhwy,
+# find_dependency(hwy)), and with SLEEF's layer SLEEF's and pkg-config, which
+# the CMake package finds SLEEF with.
 if(BUILD_SHARED_LIBS)
   set(CPACK_DEBIAN_PACKAGE_NAME libtavrin-subr${PROJECT_VERSION_MAJOR})
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -25,6 +31,14 @@ if(BUILD_SHARED_LIBS)
 else()
   set(CPACK_DEBIAN_PACKAGE_NAME libtavrin-subr-dev)
   set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
+  set(tavrin_deb_depends "")
+  if(TAVRIN_SUBR_HAVE_HWY)
+    list(APPEND tavrin_deb_depends libhwy-dev)
+  endif()
+  if(TAVRIN_SUBR_LAYER STREQUAL "sleef")
+    list(APPEND tavrin_deb_depends libsleef-dev "pkgconf | pkg-config")
+  endif()
+  list(JOIN tavrin_deb_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

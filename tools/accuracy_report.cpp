@@ -5,7 +5,11 @@
 // against the exact denominator, as a table and as an SVG plot.
 //
 //   accuracy_report [--count N] [--svg FILE] [--cchsh]
+//   accuracy_report --near-multiples | --check-near-multiples
 //
+// --near-multiples: per binade, the doubles nearest a multiple of pi and
+// _redupi's error there; --check-near-multiples: the tests' table of them
+// against this search (exit status 1 where they differ).
 // --cchsh: the _cchsh ranges only (the one routine that calls the
 // math-library layer). TAVRIN_LAYER names the layer the program is linked
 // with, for the heading.
@@ -21,9 +25,11 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/near_multiples_of_pi.h"
 #include "support/rng.h"
 #include "tavrin_subr.h"
 
@@ -430,20 +436,55 @@ void write_svg(const char* path, const std::vector<PoleRow>& rows) {
   std::fclose(f);
 }
 
+// Per binade from 2 to the saturation, the double nearest a multiple of pi and
+// the double nearest an odd multiple, once where they are the same double.
+std::vector<std::pair<int, NearMultiple>> nearest_multiples_by_binade() {
+  std::vector<std::pair<int, NearMultiple>> v;
+  for (int e = 1; std::ldexp(1.0, e) < kSaturation; ++e) {
+    const auto [best, best_odd] = nearest_in(e, 2, kSaturation);
+    if (best.x != 0) v.push_back({e, best});
+    if (best_odd.x != 0 && best_odd.x != best.x) v.push_back({e, best_odd});
+  }
+  return v;
+}
+
 // Per binade, the doubles nearest a multiple of pi and _redupi's error there.
 void print_nearest_multiples() {
   std::printf(
       "| binade | x | multiple | \\|x - k pi\\| | `_redupi` ulp | abs error |\n"
       "|---|---|---|---|---|---|\n");
-  for (int e = 1; std::ldexp(1.0, e) < kSaturation; ++e) {
-    const auto [best, best_odd] = nearest_in(e, 2, kSaturation);
-    for (const NearMultiple& c : {best, best_odd}) {
-      if (c.x == 0 || (&c == &best_odd && best_odd.x == best.x)) continue;
-      const Error err = redupi_error(c.x);
-      std::printf("| 2^%d | `%a` | %ld | %.3e | %.4g | %.2e |\n", e, c.x, c.k, c.distance * kPi,
-                  err.ulp, err.abs);
-    }
+  for (const auto& [e, c] : nearest_multiples_by_binade()) {
+    const Error err = redupi_error(c.x);
+    std::printf("| 2^%d | `%a` | %ld | %.3e | %.4g | %.2e |\n", e, c.x, c.k, c.distance * kPi,
+                err.ulp, err.abs);
   }
+}
+
+// The tests' table of these doubles (tests/support/near_multiples_of_pi.h)
+// against the search: the same doubles with the same multiples, in order.
+int check_near_multiples_table() {
+  const auto found = nearest_multiples_by_binade();
+  const size_t kept = std::size(kNearMultiplesOfPi);
+  int mismatches = 0;
+  for (size_t i = 0; i < std::max(found.size(), kept); ++i) {
+    const bool have_found = i < found.size(), have_kept = i < kept;
+    if (have_found && have_kept && found[i].second.x == kNearMultiplesOfPi[i].x &&
+        static_cast<double>(found[i].second.k) == kNearMultiplesOfPi[i].k)
+      continue;
+    ++mismatches;
+    std::printf("entry %zu: the search gives ", i);
+    if (have_found)
+      std::printf("{%a, %ld} (2^%d)", found[i].second.x, found[i].second.k, found[i].first);
+    else
+      std::printf("nothing");
+    std::printf(", near_multiples_of_pi.h has ");
+    if (have_kept)
+      std::printf("{%a, %.17g}\n", kNearMultiplesOfPi[i].x, kNearMultiplesOfPi[i].k);
+    else
+      std::printf("nothing\n");
+  }
+  std::printf("near_multiples_of_pi.h: %zu entries, %d differ from the search\n", kept, mismatches);
+  return mismatches == 0 ? 0 : 1;
 }
 
 // The relative error of _ctans(a + ib) against the exact cosh 2b - cos(2|a| - k pi)
@@ -535,12 +576,16 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--near-multiples")) {
       print_nearest_multiples();
       return 0;
+    } else if (!std::strcmp(argv[i], "--check-near-multiples")) {
+      return check_near_multiples_table();
     } else if (!std::strcmp(argv[i], "--svg") && i + 1 < argc) {
       svg = argv[++i];
     } else if (!std::strcmp(argv[i], "--cchsh")) {
       cchsh_only = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--count N] [--svg FILE] [--cchsh] | --near-multiples\n",
+      std::fprintf(stderr,
+                   "usage: %s [--count N] [--svg FILE] [--cchsh] | --near-multiples | "
+                   "--check-near-multiples\n",
                    argv[0]);
       return 2;
     }

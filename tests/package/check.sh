@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A new user's first commands, on a machine without GoogleTest, Google
-# Benchmark or Highway: the README's example runs, and the test preset stops
-# with a message that names the missing package. Then packs a release build with
-# CPack, checks the .tar.gz and the .deb (unpacked with dpkg -x into a scratch
-# root) hold the same files, builds a C program against the unpacked root with
-# pkg-config and with CMake, renders each manual page with man --warnings
-# (any warning fails), and compiles and runs each page's example, comparing
-# what it prints with what the page says it prints.
+# A new user's first commands, on a machine with what the README's install
+# line brings (CMake, Ninja, a compiler, Highway, pkg-config) and without
+# GoogleTest or Google Benchmark: the configure summary says SIMD is on and
+# names the package the tests need, the README's example runs, and the test
+# preset stops with a message that names the missing package. Then packs with
+# CPack the static release build, a shared one and a static one with SLEEF's
+# layer; checks the .tar.gz and the static .deb (unpacked with dpkg -x into a
+# scratch root) hold the same files; checks each .deb's Depends against what
+# its pkg-config file, its CMake package and its shared library need; builds
+# a C program against each unpacked root with the man pages' link line and
+# with CMake; renders each manual page with man --warnings (any warning
+# fails), and compiles (with the page's own link line) and runs each page's
+# example, comparing what it prints with what the page says it prints.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -15,13 +20,12 @@ trap 'rm -rf "$work"' EXIT
 cc=${CC:-cc}
 
 # configure_as_new_user ARGS...: cmake ARGS as on a machine without the test
-# and benchmark tools. As root with mount namespaces, their headers, CMake
-# packages, pkg-config files and GoogleTest's sources are hidden under empty
-# directories for that one command; elsewhere CMake's lookups of them are
+# and benchmark tools. As root with mount namespaces, their headers,
+# CMake packages, pkg-config files and GoogleTest's sources are hidden under
+# empty directories for that one command; elsewhere CMake's lookups of them are
 # switched off.
-hidden=(/usr/include/{gtest,gmock,benchmark,hwy} /usr/src/{googletest,gtest}
-  /usr/lib/cmake/{GTest,benchmark,hwy} /usr/lib/*/cmake/{GTest,benchmark,hwy}
-  /usr/lib/*/pkgconfig /usr/lib/pkgconfig /usr/share/pkgconfig)
+hidden=(/usr/include/{gtest,gmock,benchmark} /usr/src/{googletest,gtest}
+  /usr/lib/cmake/{GTest,benchmark} /usr/lib/*/cmake/{GTest,benchmark})
 if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
   echo "(the test tools are hidden in a private mount namespace)"
   configure_as_new_user() {
@@ -37,7 +41,7 @@ else
   echo "(the lookups of the test tools are switched off)"
   configure_as_new_user() {
     cmake "$@" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
-      -DCMAKE_DISABLE_FIND_PACKAGE_hwy=ON --no-warn-unused-cli
+      --no-warn-unused-cli
   }
 fi
 
@@ -46,9 +50,89 @@ fail() {
   exit 1
 }
 
+# owner FILE: the Debian package that holds FILE (the library directories
+# may be reached through /lib or /usr/lib, and dpkg knows one of them).
+owner() {
+  local path
+  for path in "$1" "$(realpath "$1")" "${1#/usr}" "/usr$1"; do
+    dpkg -S "$path" 2>/dev/null | sed -n '1s/[:,].*//p' | grep . && return
+  done
+  fail "no package holds $1"
+}
+
+# needed_by ROOT CONSUMER_BUILD: the packages a program built against the
+# unpacked ROOT needs installed, one per line: those holding the modules its
+# pkg-config file requires, the packages its CMake package finds (read from
+# a trace of the CMake consumer's configure in CONSUMER_BUILD, with what that
+# found in the cache) and the libraries its shared library loads.
+needed_by() {
+  local root=$1 build=$2 module name so lib
+  for module in $(sed -n 's/^Requires: *//p' "$root"/usr/lib/pkgconfig/tavrin_subr.pc | tr ',' ' '); do
+    owner "$(pkg-config --path "$module")"
+  done
+  for name in $(sed -n 's/.*tavrin_subrConfig\.cmake([0-9]*): *find_dependency(\([A-Za-z0-9_]*\).*/\1/p' \
+    "$build/trace.log"); do
+    if [ "$name" = PkgConfig ]; then
+      owner "$(sed -n 's/^PKG_CONFIG_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")"
+    else
+      owner "$(sed -n "s/^${name}_DIR:[A-Z]*=//p" "$build/CMakeCache.txt")"
+    fi
+  done
+  for module in $(sed -n 's/.*tavrin_subrConfig\.cmake([0-9]*): *pkg_check_modules(\(.*\))/\1/p' \
+    "$build/trace.log" | tr ' ' '\n' | grep -v -x -E 'TAVRIN_[A-Z_]*|REQUIRED|QUIET|IMPORTED_TARGET|'); do
+    owner "$(pkg-config --path "$module")"
+  done
+  for so in "$root"/usr/lib/libtavrin_subr.so.*.*; do
+    [ -f "$so" ] || continue
+    for lib in $(readelf -d "$so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+      owner "$(ldd "$so" | awk -v lib="$lib" '$1 == lib { print $3 }')"
+    done
+  done
+}
+
+# link_line PAGE SOURCE OUTPUT: the page's link line with SOURCE for its app.c.
+link_line() {
+  local line
+  line=$(sed -n 's/^\.B cc app\.c \(.*\)$/\1/p' "$1" | sed 's/\\-/-/g')
+  [ -n "$line" ] || fail "$(basename "$1") has no link line"
+  echo "$2"
+  eval "echo $line"
+}
+
+# check_package DEB ROOT: the .deb's Depends (names, without versions) are the
+# packages its contents need, and a C program builds against its unpacked ROOT
+# with the man pages' link line and with CMake, and runs.
+check_package() {
+  local deb=$1 root=$2 page
+  local consumer=$work/$(basename "$root")-cmake
+  export PKG_CONFIG_PATH=$root/usr/lib/pkgconfig
+  mkdir -p "$consumer"
+  cmake -S tests/consumer/cmake -B "$consumer" -G Ninja -DCONSUMER_LANGUAGE=C \
+    -DCMAKE_PREFIX_PATH="$root/usr" --trace-expand --trace-redirect="$consumer/trace.log" >/dev/null
+  cmake --build "$consumer" >/dev/null
+  LD_LIBRARY_PATH=$root/usr/lib "$consumer/consumer" >/dev/null
+  local depends needed
+  # Of alternatives (a | b) the first, the one this machine's dpkg names.
+  depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/ //g; /^$/d' | sort -u)
+  needed=$(needed_by "$root" "$consumer" | sort -u)
+  [ "$depends" = "$needed" ] || fail "$(basename "$deb") Depends: $(dpkg-deb -f "$deb" Depends)
+but its files need: $(echo $needed)"
+  echo "$(basename "$deb"): Depends: $(dpkg-deb -f "$deb" Depends)"
+  for page in "$root"/usr/share/man/man3/*.3; do
+    # shellcheck disable=SC2046
+    "$cc" -std=c99 -Wall -Wextra -Werror -o "$work/consumer" \
+      $(link_line "$page" tests/consumer/c/consumer.c)
+    LD_LIBRARY_PATH=$root/usr/lib "$work/consumer" >/dev/null
+  done
+}
+
 cd "$src"
 echo "== the README's example command without the test tools"
 configure_as_new_user --preset release -B "$work/release" >"$work/configure.log"
+grep -q 'SIMD batch forms  on: Google Highway' "$work/configure.log" ||
+  fail "the release configure does not say that SIMD is on: $(cat "$work/configure.log")"
+grep -q 'tests             off: apt-get install libgtest-dev' "$work/configure.log" ||
+  fail "the configure summary does not name the package the tests need"
 grep -q 'apt-get install libgtest-dev; the tests are not built' "$work/configure.log" ||
   fail "the release configure does not say why the tests are left out"
 cmake --build "$work/release" --target run_example >"$work/example.log"
@@ -60,7 +144,7 @@ if configure_as_new_user --preset test -B "$work/test" >"$work/test.log" 2>&1; t
 fi
 grep -q 'The tests need GoogleTest' "$work/test.log" || fail "no word of GoogleTest: $(cat "$work/test.log")"
 
-echo "== cpack -G \"TGZ;DEB\" in the release build"
+echo "== cpack -G \"TGZ;DEB\" in the release build, cpack -G DEB in a shared one and one with SLEEF's layer"
 (cd "$work/release" && cpack -G "TGZ;DEB" >/dev/null)
 deb=$(echo "$work"/release/*.deb)
 tgz=$(echo "$work"/release/*.tar.gz)
@@ -68,6 +152,16 @@ tgz=$(echo "$work"/release/*.tar.gz)
 version=$(sed -n 's/^project(tavrin_subr VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$(dpkg-deb -f "$deb" Package)" = libtavrin-subr-dev ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
+cmake --preset release -B "$work/shared" -DBUILD_SHARED_LIBS=ON -DTAVRIN_SUBR_TESTS=OFF \
+  -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
+cmake --build "$work/shared" >/dev/null
+(cd "$work/shared" && cpack -G DEB >/dev/null)
+shared_deb=$(echo "$work"/shared/*.deb)
+[ "$(dpkg-deb -f "$shared_deb" Package)" = libtavrin-subr1 ] || fail "shared package name"
+cmake --preset release -B "$work/sleef" -DTAVRIN_SUBR_MATHLIB=sleef -DTAVRIN_SUBR_TESTS=OFF \
+  -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
+cmake --build "$work/sleef" >/dev/null
+(cd "$work/sleef" && cpack -G DEB >/dev/null)
 
 root=$work/root
 dpkg -x "$deb" "$root"
@@ -98,16 +192,13 @@ tgz_files=$(cd "$work/tgz"/*/ && find . -type f | sort)
 $tgz_files"
 echo "both hold the $(echo "$expected" | wc -l) files"
 
-echo "== a C program against the unpacked .deb: pkg-config and CMake"
+echo "== each .deb: its Depends against what it needs; a C program with the man pages' line and CMake"
+dpkg -x "$shared_deb" "$work/shared-root"
+dpkg -x "$work"/sleef/*.deb "$work/sleef-root"
+check_package "$deb" "$root"
+check_package "$shared_deb" "$work/shared-root"
+check_package "$work"/sleef/*.deb "$work/sleef-root"
 export PKG_CONFIG_PATH=$root/usr/lib/pkgconfig
-# shellcheck disable=SC2046
-"$cc" -std=c99 -Wall -Wextra -Werror tests/consumer/c/consumer.c -o "$work/consumer" \
-  $(pkg-config --cflags --libs tavrin_subr)
-"$work/consumer" >/dev/null
-cmake -S tests/consumer/cmake -B "$work/cmake-consumer" -G Ninja -DCONSUMER_LANGUAGE=C \
-  -DCMAKE_PREFIX_PATH="$root/usr" >/dev/null
-cmake --build "$work/cmake-consumer" >/dev/null
-"$work/cmake-consumer/consumer" >/dev/null
 
 # example_block PAGE N: the Nth .EX/.EE block of the page's EXAMPLES section, with
 # the roff escapes that the pages use turned back into text.
@@ -129,8 +220,7 @@ for page in "$root"/usr/share/man/man3/*.3; do
   example_block "$page" 2 >"$work/expected.txt"
   [ -s "$work/example.c" ] && [ -s "$work/expected.txt" ] || fail "$name: no example and output"
   # shellcheck disable=SC2046
-  "$cc" -std=c99 -Wall -Wextra -Werror "$work/example.c" -o "$work/example" \
-    $(pkg-config --cflags --libs tavrin_subr)
+  "$cc" -std=c99 -Wall -Wextra -Werror -o "$work/example" $(link_line "$page" "$work/example.c")
   "$work/example" >"$work/printed.txt"
   diff -u "$work/expected.txt" "$work/printed.txt" || fail "$name: the example prints otherwise"
 done
