@@ -10,6 +10,7 @@
 
 #include "support/bits.h"
 #include "support/rng.h"
+#include "tavrin_complex.h"
 #include "tavrin_subr.h"
 
 namespace {
@@ -40,6 +41,29 @@ TEST(CCaller, SameBitsAsCxx) {
     _cchsh(re, &cxx_cos, &cxx_sin);
     EXPECT_SAME_BITS(cxx_cos, c_cos);
     EXPECT_SAME_BITS(cxx_sin, c_sin);
+  }
+}
+
+// A C caller of the complex functions gets the bits a C++ caller gets: the
+// argument and the result pass as double _Complex on one side and
+// std::complex<double> on the other.
+TEST(CCaller, ComplexFunctionsGiveTheSameBitsFromC) {
+  std::complex<double> (*const functions[])(std::complex<double>) = {
+      tavrin_ctan, tavrin_ctanh, tavrin_ccos, tavrin_ccosh, tavrin_csin, tavrin_csinh, tavrin_cexp};
+  const double inf = std::numeric_limits<double>::infinity();
+  const double parts[] = {
+      -0.0, 0.75, -1.5707963267948966, 30.0, 720.0, -inf, std::numeric_limits<double>::quiet_NaN()};
+  for (int which = 0; which < 7; ++which) {
+    for (double re : parts) {
+      for (double im : parts) {
+        SCOPED_TRACE(std::to_string(which) + ": " + describe(re) + " + i " + describe(im));
+        double c_parts[2] = {1.0, 1.0};
+        c_caller_complex_function(which, re, im, c_parts);
+        const std::complex<double> w = functions[which]({re, im});
+        EXPECT_SAME_BITS(w.real(), c_parts[0]);
+        EXPECT_SAME_BITS(w.imag(), c_parts[1]);
+      }
+    }
   }
 }
 

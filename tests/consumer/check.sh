@@ -36,6 +36,7 @@ cmake_consumer() {
   cmake -S "$here/cmake" -B "$work/$name" -G Ninja -DCONSUMER_LANGUAGE="$language" "$@" >/dev/null
   cmake --build "$work/$name" >/dev/null
   "$work/$name/consumer" >/dev/null
+  "$work/$name/complex_consumer" >/dev/null
 }
 
 for kind in static shared; do
@@ -71,6 +72,14 @@ for kind in static shared; do
     fail "the static consumer links the shared library"
   fi
 
+  echo "== $kind: the complex functions with pkg-config's tavrin_complex, plain and --static"
+  for pcflags in "" --static; do
+    # shellcheck disable=SC2046,SC2086
+    "$cc" -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/c/complex_consumer.c" \
+      -o "$work/complex-$kind" $(pkg-config $pcflags --cflags --libs tavrin_complex)
+    "${run[@]}" "$work/complex-$kind" >/dev/null
+  done
+
   echo "== $kind: C consumer with Meson's dependency('tavrin_subr')"
   meson setup "$work/meson-$kind" "$here/meson" >/dev/null
   meson compile -C "$work/meson-$kind" >/dev/null
@@ -85,12 +94,18 @@ done
 echo "== shared: export list and soname"
 so=$(find "$work/prefix-shared" -name 'libtavrin_subr.so.1.*' -type f)
 exports=$(exported_symbols "$so")
-expected="_cchsh _cchsh_n _cosh _ctans _ctans_n _exp _redupi _redupi_n _sinh "
+expected="_cchsh _cchsh_n _cos _cosh _ctans _ctans_n _exp _redupi _redupi_n _sin _sincos _sinh "
 [ "$exports" = "$expected" ] || fail "exports: '$exports', expected '$expected'"
 readelf -d "$so" | grep -q 'SONAME.*libtavrin_subr.so.1\]' || fail "soname"
 if readelf -d "$so" | grep -q 'NEEDED.*libstdc++'; then
   fail "the shared library depends on the C++ runtime"
 fi
+echo "exports: $exports"
+so=$(find "$work/prefix-shared" -name 'libtavrin_complex.so.1.*' -type f)
+exports=$(exported_symbols "$so")
+expected="tavrin_ccos tavrin_ccosh tavrin_cexp tavrin_csin tavrin_csinh tavrin_ctan tavrin_ctanh "
+[ "$exports" = "$expected" ] || fail "tavrin_complex exports: '$exports', expected '$expected'"
+readelf -d "$so" | grep -q 'NEEDED.*libtavrin_subr.so.1' || fail "libtavrin_complex does not load libtavrin_subr"
 echo "exports: $exports"
 
 echo "== shared without the math-library layer: exports the three routines only"
@@ -119,19 +134,22 @@ cmake_consumer embed-install C -DTAVRIN_SUBR_SOURCE_DIR="$src" -DTAVRIN_SUBR_INS
   -DCMAKE_INSTALL_PREFIX="$work/embed-install-prefix"
 cmake --install "$work/embed-install" >/dev/null
 for f in include/tavrin_subr.h include/tavrin_subr_version.h lib/libtavrin_subr.a \
+  include/tavrin_complex.h lib/libtavrin_complex.a lib/pkgconfig/tavrin_complex.pc \
   lib/pkgconfig/tavrin_subr.pc share/man/man3/_ctans.3; do
   [ -f "$work/embed-install-prefix/$f" ] || fail "the embedded install lacks $f"
 done
 
 echo "== the sources compiled directly, without the project's build"
 mkdir "$work/vendored"
-for unit in tavrin_subr batch mathlib; do
+for unit in complex/tavrin_subr complex/batch complex/mathlib functions/tavrin_complex; do
   "$cxx" -std=c++17 -O2 -ffp-contract=off -fno-exceptions -fno-rtti -Wall -Wextra -Werror \
-    -c "$src/complex/$unit.cpp" -o "$work/vendored/$unit.o"
+    -I"$src/complex" -c "$src/$unit.cpp" -o "$work/vendored/$(basename "$unit").o"
 done
-"$cc" -std=c99 -Wall -Wextra -Wpedantic -Werror -I"$src/complex" "$here/c/consumer.c" \
-  "$work/vendored"/*.o -lm -o "$work/vendored/consumer"
-"$work/vendored/consumer" >/dev/null
+for program in consumer complex_consumer; do
+  "$cc" -std=c99 -Wall -Wextra -Wpedantic -Werror -I"$src/complex" -I"$src/functions" \
+    "$here/c/$program.c" "$work/vendored"/*.o -lm -o "$work/vendored/$program"
+  "$work/vendored/$program" >/dev/null
+done
 
 echo "== static with SLEEF's layer: the package names it and brings SLEEF along"
 prefix=$work/prefix-sleef

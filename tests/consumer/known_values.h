@@ -19,4 +19,8 @@ static int check_bits(const char *what, double got, uint64_t expected) {
 #define CTANS_QUARTER 0x3FD000B60BF4A8A2u /* _ctans(0.25 + 0.25i) = 0.25004340331600805 */
 #define CCHSH_710 0x7FE3E21A464507FAu     /* cosh and sinh of 710 = 1.1169973830808557e+308 */
 
+#define TINY_1E_310 0x000012688B70E62Bu     /* 1e-310, subnormal: tan z = z at 1e-310 - 1e-310 i */
+#define NEG_TINY_1E_310 0x800012688B70E62Bu /* -1e-310 */
+#define ONE 0x3FF0000000000000u   /* 1.0: e^(-0 + i0), tanh(inf + i) */
+
 #endif

@@ -14,24 +14,26 @@ out=${3:-$src/build/vendored-$triplet}
 mkdir -p "$out"
 cxx=$triplet-g++
 # The digest's own sources keep the project's flags: inputs without contraction.
-$cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -o "$out/digest.o" \
+$cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -I"$src/functions" -o "$out/digest.o" \
   -c "$src/tests/repro/repro_digest.cpp"
 $cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -o "$out/layer.o" \
   -c "$src/tests/repro/digest_layer.cpp"
 # The sources without the backstop: a copy beside them of the header that
 # holds it, with the pragma removed, which their quoted include finds first.
 mkdir -p "$out/without"
-cp "$src/complex/tavrin_subr.cpp" "$src/complex/batch.cpp" "$out/without/"
+cp "$src/complex/tavrin_subr.cpp" "$src/complex/batch.cpp" "$src/functions/tavrin_complex.cpp" \
+  "$out/without/"
 sed '/#pragma GCC optimize("fp-contract=off")/d' "$src/complex/fp_rules.h" >"$out/without/fp_rules.h"
 status=0
 for variant in with without; do
   dir=$src/complex
   [ $variant = with ] || dir=$out/without
-  for unit in tavrin_subr batch; do
-    $cxx -std=c++17 -Os -I"$src/complex" -o "$out/$unit-$variant.o" -c "$dir/$unit.cpp"
+  for unit in tavrin_subr batch tavrin_complex; do
+    $cxx -std=c++17 -Os -I"$src/complex" -I"$src/functions" -o "$out/$unit-$variant.o" \
+      -c "$dir/$unit.cpp"
   done
   $cxx -o "$out/digest-$variant" "$out/digest.o" "$out/layer.o" "$out/tavrin_subr-$variant.o" \
-    "$out/batch-$variant.o"
+    "$out/batch-$variant.o" "$out/tavrin_complex-$variant.o"
   if $qemu -L "/usr/$triplet" -E "LD_LIBRARY_PATH=/usr/$triplet/lib" "$out/digest-$variant" \
       --check "$src/tests/repro/expected_digest.txt" >"$out/$variant.txt" 2>&1; then
     result="matches the recorded digest"

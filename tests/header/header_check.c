@@ -1,7 +1,10 @@
 /* SPDX-License-Identifier: MIT */
 /* The public header on its own, compiled as each C standard it supports. */
+#include <tavrin_complex.h>
 #include <tavrin_subr.h>
 
 double (*check_redupi)(double) = _redupi;
 double (*check_ctans)(double _Complex) = _ctans;
 void (*check_cchsh)(double, double *, double *) = _cchsh;
+double _Complex (*check_ctan)(double _Complex) = tavrin_ctan;
+double _Complex (*check_cexp)(double _Complex) = tavrin_cexp;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The public header on its own, compiled as each C++ standard it supports.
+#include <tavrin_complex.h>
 #include <tavrin_subr.h>
 
 double (*check_redupi)(double) = _redupi;
 double (*check_ctans)(std::complex<double>) = _ctans;
 void (*check_cchsh)(double, double*, double*) = _cchsh;
+std::complex<double> (*check_ctan)(std::complex<double>) = tavrin_ctan;
+std::complex<double> (*check_cexp)(std::complex<double>) = tavrin_cexp;

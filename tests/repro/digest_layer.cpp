@@ -73,6 +73,22 @@ namespace {
 double sleef_exp(double x) { return TAVRIN_DIGEST_SLEEF_FUNCTION(exp)(x); }
 double sleef_cosh(double x) { return TAVRIN_DIGEST_SLEEF_FUNCTION(cosh)(x); }
 double sleef_sinh(double x) { return TAVRIN_DIGEST_SLEEF_FUNCTION(sinh)(x); }
+#ifdef TAVRIN_DIGEST_SLEEF
+double sleef_sin(double x) { return Sleef_cinz_sind1_u10purec(x); }
+double sleef_cos(double x) { return Sleef_cinz_cosd1_u10purec(x); }
+void sleef_sincos(double x, double* s, double* c) {
+  const Sleef_double_2 sc = Sleef_cinz_sincosd1_u10purec(x);
+  *s = sc.x;
+  *c = sc.y;
+}
+#else
+double sleef_sin(double x) { return std::sin(x); }
+double sleef_cos(double x) { return std::cos(x); }
+void sleef_sincos(double x, double* s, double* c) {
+  *s = std::sin(x);
+  *c = std::cos(x);
+}
+#endif
 
 }  // namespace
 
@@ -145,4 +161,22 @@ extern "C" double _cosh(double x) {
 }
 extern "C" double _sinh(double x) {
   return from_source(x, digest_layer::fixed_sinh, digest_layer::sleef_sinh, c_sinh);
+}
+
+// The sine and cosine: SLEEF's where that is the source, else the C library's.
+extern "C" double _sin(double x) {
+  return digest_layer::g_source == digest_layer::Source::sleef ? digest_layer::sleef_sin(x)
+                                                               : std::sin(x);
+}
+extern "C" double _cos(double x) {
+  return digest_layer::g_source == digest_layer::Source::sleef ? digest_layer::sleef_cos(x)
+                                                               : std::cos(x);
+}
+extern "C" void _sincos(double x, double* s, double* c) {
+  if (digest_layer::g_source == digest_layer::Source::sleef) {
+    digest_layer::sleef_sincos(x, s, c);
+    return;
+  }
+  *s = std::sin(x);
+  *c = std::cos(x);
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The math-library layer (_exp, _cosh, _sinh) that the digest links _cchsh
-// against, switchable between two sources:
+// The math-library layer (_exp, _cosh, _sinh, _sin, _cos, _sincos) that the
+// digest links the routines and the complex functions against, switchable
+// between three sources:
 // - fixed: a stand-in in plain IEEE double arithmetic (compiled without
 //   contraction), the same bits on every target. With it the _cchsh digest
 //   checks _cchsh's own arithmetic, whatever the C library.
 // - sleef: SLEEF's deterministic functions, as complex/mathlib_sleef.cpp
 //   calls them (the same bits on every target), where the build has SLEEF.
+//   The complex functions' lines are taken over SLEEF's layer only; with the
+//   fixed stand-in _sin, _cos and _sincos are the C library's.
 // - C library: forwards to exp, cosh and sinh as complex/mathlib.cpp does,
 //   and hands each value returned to an observer, so that the digest can
 //   name the C library values that its _cchsh line depends on.

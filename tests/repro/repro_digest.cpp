@@ -33,6 +33,7 @@
 
 #include "repro/digest_layer.h"
 #include "support/digest_inputs.h"
+#include "tavrin_complex.h"
 #include "tavrin_subr.h"
 
 namespace {
@@ -84,7 +85,30 @@ struct Inputs {
   std::vector<double> x = redupi_inputs();
   std::vector<std::complex<double>> z = ctans_inputs();
   std::vector<double> y = cchsh_inputs();
+  std::vector<std::complex<double>> w = complex_inputs();
 };
+
+// The complex functions, each over the complex inputs with the layer as it
+// is set: one digest of both parts per function.
+struct ComplexFunction {
+  const char* name;
+  std::complex<double> (*f)(std::complex<double>);
+};
+constexpr ComplexFunction kComplexFunctions[] = {
+    {"ctan+sleef", tavrin_ctan},   {"ctanh+sleef", tavrin_ctanh}, {"ccos+sleef", tavrin_ccos},
+    {"ccosh+sleef", tavrin_ccosh}, {"csin+sleef", tavrin_csin},   {"csinh+sleef", tavrin_csinh},
+    {"cexp+sleef", tavrin_cexp},
+};
+
+Digest complex_digest(const Inputs& in, std::complex<double> (*f)(std::complex<double>)) {
+  std::vector<double> re(in.w.size()), im(in.w.size());
+  for (size_t i = 0; i < in.w.size(); ++i) {
+    const std::complex<double> r = f(in.w[i]);
+    re[i] = r.real();
+    im[i] = r.imag();
+  }
+  return digest_of(re, &im);
+}
 
 // The results of the scalar routines, one call per input, or of the batch
 // entry points, one call per routine.
@@ -152,8 +176,13 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
   line("_ctans", ctans);
   line("_cchsh", cchsh_fixed);
   line("all", all);
-  if (digest_layer::have_sleef())
+  if (digest_layer::have_sleef()) {
     line("_cchsh+sleef", cchsh_with(digest_layer::Source::sleef, nullptr));
+    // The complex functions over SLEEF's layer: the same bits on every target.
+    digest_layer::use(digest_layer::Source::sleef);
+    for (const ComplexFunction& cf : kComplexFunctions) line(cf.name, complex_digest(in, cf.f));
+    digest_layer::use(digest_layer::Source::fixed);
+  }
   line("libm", g_c_library);
   line("_cchsh+libm", cchsh_c_library);
   return lines;
@@ -233,7 +262,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!digest_layer::have_sleef() && recorded.count("_cchsh+sleef")) {
-    std::puts("note: built without SLEEF; _cchsh+sleef is not compared");
+    std::puts("note: built without SLEEF; _cchsh+sleef and the complex functions are not compared");
   }
   if (differ) return 1;
   std::puts("matches the recorded digest");

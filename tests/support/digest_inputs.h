@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -190,6 +191,79 @@ inline std::vector<double> cchsh_inputs() {
         break;
     }
   }
+  return v;
+}
+
+// The arguments for the complex functions, 2^18 of them, each region given in
+// both orders (u + iv and v + iu) so that tan and tanh, cosh and cos, sinh
+// and sin each meet their own: specials in both parts, the poles of tan near
+// and beyond 2^26, the unit square, parts up to 400, the band 709 to 1460
+// where e^x overflows but its products need not, the band below -708, tiny
+// and subnormal parts, and random bit patterns.
+inline std::vector<std::complex<double>> complex_inputs() {
+  std::vector<std::complex<double>> v;
+  for (double a : kSpecials)
+    for (double b : kSpecials) v.emplace_back(a, b);
+  for (const NearMultipleOfPi& c : kNearMultiplesOfPi) {
+    for (int s = -2; s <= 2; ++s) {
+      for (double b : {0.0, 0x1p-60, -0x1p-30}) {
+        v.emplace_back(step(c.x, s) / 2, b);
+        v.emplace_back(b, step(c.x, s) / 2);
+      }
+    }
+  }
+  SplitMix64 rng(14);
+  constexpr std::size_t kComplexInputs = 1 << 18;
+  while (v.size() < kComplexInputs) {
+    double u, w;
+    switch (v.size() / 2 % 8) {
+      case 0: {
+        const double pole = (static_cast<double>(rng.next() % 2000) + 0.5) * kPi;
+        u = step(pole, static_cast<int>(rng.next() % 64) - 32) / 2;
+        w = random_binade(rng, -60, -1);
+        break;
+      }
+      case 1:
+        u = random_binade(rng, -8, 0);
+        w = random_binade(rng, -8, 0);
+        break;
+      case 2:
+        u = random_binade(rng, -4, 2);
+        w = random_binade(rng, 0, 8);
+        break;
+      case 3: {
+        const std::uint64_t lo = 0x4086280000000000u;  // 709
+        const std::uint64_t hi = 0x4096D00000000000u;  // 1460
+        u = from_bits(lo + rng.next() % (hi - lo));
+        if (rng.next() & 1) u = -u;
+        w = (rng.next() & 1) ? step(kPi / 2, static_cast<int>(rng.next() % 64) - 32)
+                             : random_binade(rng, -1074 + 52, 1);
+        break;
+      }
+      case 4: {
+        const std::uint64_t lo = 0x4086200000000000u;  // 708
+        const std::uint64_t hi = 0x4088700000000000u;  // 782
+        u = -from_bits(lo + rng.next() % (hi - lo));
+        w = random_binade(rng, -4, 2);
+        break;
+      }
+      case 5:
+        u = random_binade(rng, -1022, -500);
+        w = from_bits(rng.next() & 0x800FFFFFFFFFFFFFu);  // subnormal or zero
+        break;
+      case 6:
+        u = random_binade(rng, 20, 1023);
+        w = random_binade(rng, -3, 4);
+        break;
+      default:
+        u = from_bits(rng.next());
+        w = from_bits(rng.next());
+        break;
+    }
+    v.emplace_back(u, w);
+    v.emplace_back(w, u);
+  }
+  v.resize(kComplexInputs);
   return v;
 }
 
