@@ -21,6 +21,6 @@ static int check_bits(const char *what, double got, uint64_t expected) {
 
 #define TINY_1E_310 0x000012688B70E62Bu     /* 1e-310, subnormal: tan z = z at 1e-310 - 1e-310 i */
 #define NEG_TINY_1E_310 0x800012688B70E62Bu /* -1e-310 */
-#define ONE 0x3FF0000000000000u   /* 1.0: e^(-0 + i0), tanh(inf + i) */
+#define ONE 0x3FF0000000000000u             /* 1.0: e^(-0 + i0), tanh(inf + i) */
 
 #endif
