@@ -9,10 +9,15 @@
  * quantity after removing the multiple of pi from 2a, and keeps full
  * precision. The last column is 2 sin^2(eps) + 2 sinh^2(b), the same quantity
  * written with eps = a - pi/2 formed to double-double accuracy.
+ *
+ * Then tan z itself from tavrin_ctan, which takes its denominator from _ctans
+ * there: both parts grow as 1/(2d) towards the pole, each to full precision
+ * for the double a nearest pi/2 + d.
  */
 #include <math.h>
 #include <stdio.h>
 
+#include "tavrin_complex.h"
 #include "tavrin_subr.h"
 
 /* The double nearest pi/2 and the rest of pi/2 beyond it. */
@@ -39,6 +44,14 @@ int main(void) {
     const double eps = (a - half_pi_hi) - half_pi_lo; /* a - hi is exact */
     const double reference = 2.0 * sin(eps) * sin(eps) + 2.0 * sinh(b) * sinh(b);
     printf("%-8.0e %-24.17g %-24.17g %-24.17g\n", d, direct, series, reference);
+  }
+  /* The complex function built on it: tan z itself, both parts. */
+  printf("\ntavrin_ctan(a + ib), from tavrin_complex.h\n");
+  printf("%-8s %-24s %-24s\n", "d", "real part", "imaginary part");
+  for (size_t i = 0; i < sizeof distances / sizeof distances[0]; ++i) {
+    const double d = distances[i];
+    const double _Complex t = tavrin_ctan(make_complex(half_pi_hi + d, d));
+    printf("%-8.0e %-24.17g %-24.17g\n", d, ((const double *)&t)[0], ((const double *)&t)[1]);
   }
   return 0;
 }

@@ -90,6 +90,12 @@ needed_by() {
   done
 }
 
+# is_alias PAGE: whether the page only points to another (.so), as the
+# complex functions' other names point to tavrin_ctan(3).
+is_alias() {
+  head -1 "$1" | grep -q '^\.so '
+}
+
 # link_line PAGE SOURCE OUTPUT: the page's link line with SOURCE for its app.c.
 link_line() {
   local line
@@ -119,6 +125,7 @@ check_package() {
 but its files need: $(echo $needed)"
   echo "$(basename "$deb"): Depends: $(dpkg-deb -f "$deb" Depends)"
   for page in "$root"/usr/share/man/man3/*.3; do
+    is_alias "$page" && continue
     # shellcheck disable=SC2046
     "$cc" -std=c99 -Wall -Wextra -Werror -o "$work/consumer" \
       $(link_line "$page" tests/consumer/c/consumer.c)
@@ -168,19 +175,29 @@ dpkg -x "$deb" "$root"
 deb_files=$(cd "$root/usr" && find . -type f | sort)
 expected=$(
   cat <<LIST
+./include/tavrin_complex.h
 ./include/tavrin_subr.h
 ./include/tavrin_subr_version.h
 ./lib/cmake/tavrin_subr/tavrin_subrConfig.cmake
 ./lib/cmake/tavrin_subr/tavrin_subrConfigVersion.cmake
 ./lib/cmake/tavrin_subr/tavrin_subrTargets-release.cmake
 ./lib/cmake/tavrin_subr/tavrin_subrTargets.cmake
+./lib/libtavrin_complex.a
 ./lib/libtavrin_subr.a
+./lib/pkgconfig/tavrin_complex.pc
 ./lib/pkgconfig/tavrin_subr.pc
 ./share/doc/tavrin_subr/CHANGELOG.md
 ./share/doc/tavrin_subr/LICENSE
 ./share/man/man3/_cchsh.3
 ./share/man/man3/_ctans.3
 ./share/man/man3/_redupi.3
+./share/man/man3/tavrin_ccos.3
+./share/man/man3/tavrin_ccosh.3
+./share/man/man3/tavrin_cexp.3
+./share/man/man3/tavrin_csin.3
+./share/man/man3/tavrin_csinh.3
+./share/man/man3/tavrin_ctan.3
+./share/man/man3/tavrin_ctanh.3
 LIST
 )
 [ "$deb_files" = "$expected" ] || fail "the .deb holds:
@@ -212,6 +229,7 @@ example_block() {
 }
 
 for page in "$root"/usr/share/man/man3/*.3; do
+  is_alias "$page" && continue
   name=$(basename "$page")
   echo "== man page $name: renders without warnings; its example prints what it says"
   warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)

@@ -9,7 +9,7 @@
 #include "../known_values.h"
 
 int main(void) {
-  const double _Complex tiny = tavrin_subr_complex(1e-310, NEG_TINY_1E_310);
+  const double _Complex tiny = tavrin_subr_complex(1e-310, -1e-310);
   const double _Complex t = tavrin_ctan(tiny);
   const double _Complex e = tavrin_cexp(tavrin_subr_complex(-0.0, 0.0));
   const double _Complex h = tavrin_ctanh(tavrin_subr_complex(INFINITY, 1.0));
