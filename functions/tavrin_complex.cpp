@@ -20,8 +20,10 @@
 
 #if defined(__GNUC__) || defined(__clang__)
 #define TAVRIN_FN_COLD __attribute__((noinline, cold))
+#define TAVRIN_FN_NOINLINE __attribute__((noinline))
 #else
 #define TAVRIN_FN_COLD
+#define TAVRIN_FN_NOINLINE
 #endif
 
 namespace {
@@ -52,6 +54,22 @@ inline void circular_pair(double t, double& s, double& c) {
     return;
   }
   _sincos(t, &s, &c);
+}
+
+// sinh t alone for |t| <= 0.5, where _cchsh(t) takes it from _sinh(t): the
+// same value without the cosine.
+inline double sinh_direct(double t) { return std::fabs(t) < tavrin_fn::kLinear ? t : _sinh(t); }
+
+// sin 2a alone, for any finite a.
+inline double sin_double_angle(double a) {
+  if (std::fabs(a) < tavrin_fn::kDoubleAngleFinite) {
+    const double t = a + a;
+    return std::fabs(t) < tavrin_fn::kLinear ? t : _sin(t);
+  }
+  double s, c, s2a, c2a;
+  _sincos(a, &s, &c);
+  double_angle<ScalarLanes>(s, c, s2a, c2a);
+  return s2a;
 }
 
 // sin 2a and cos 2a for any finite a.
@@ -96,9 +114,8 @@ TAVRIN_FN_COLD complex tan_special(double a, double b) {
 //   cos 2a after 2|a| is reduced modulo pi; beyond |a| = 2^26, where the
 //   reduction is too coarse for that, 2 cos^2 a + sinh^2 2b / (cosh 2b + 1).
 //   For |b| > 20 tanh 2b rounds to +-1 and the real part is 2 sin 2a e^-2|b|.
-TAVRIN_FN_COLD complex tan_saturated(double a, double b) {
-  double s2a, c2a;
-  double_angle_pair(a, s2a, c2a);
+complex tan_saturated(double a, double b) {
+  const double s2a = sin_double_angle(a);
   const double bb = std::fabs(b);
   const bool twice = bb > tavrin_fn::kExpTwiceNormal;
   const double e = _exp(twice ? -bb : -(bb + bb));
@@ -109,7 +126,17 @@ complex tan_finite(double a, double b) {
   if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
   double s2a, c2a, ch, sh;
   double_angle_pair(a, s2a, c2a);
-  hyperbolic_pair(b + b, ch, sh);
+  const double y = b + b;
+  // Near a pole with |2b| <= 0.5 the sum is below 1 whatever cosh 2b is
+  // (at most 1.1276): the series gives the denominator, and sinh 2b alone
+  // the numerator. This is the test below, decided without cosh 2b.
+  if (c2a < tavrin_fn::kCos2aNearOddMultiple && std::fabs(a) <= tavrin_fn::kSeriesReduces &&
+      std::fabs(y) <= tavrin_fn::kSinhDirect) {
+    double re, im;
+    tan_from_denominator<ScalarLanes>(s2a, sinh_direct(y), _ctans(complex(a, b)), re, im);
+    return {re, im};
+  }
+  hyperbolic_pair(y, ch, sh);
   double d = c2a + ch;
   if (d < tavrin_fn::kDenominatorCancels && c2a < tavrin_fn::kCos2aNearOddMultiple) {
     if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
@@ -123,7 +150,10 @@ complex tan_finite(double a, double b) {
   return {re, im};
 }
 
-complex tan_parts(double a, double b) {
+// Kept out of line: inlined into tavrin_ctan, GCC 12 stores both parts and
+// reloads them as one vector, a failed store forward that measured half the
+// function's time again.
+TAVRIN_FN_NOINLINE complex tan_parts(double a, double b) {
   if (!std::isfinite(a) || !std::isfinite(b)) return tan_special(a, b);
   return tan_finite(a, b);
 }
