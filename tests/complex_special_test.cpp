@@ -255,6 +255,12 @@ struct Edge {
 // tanh 2b has saturated, the poles of tan near and far. Within 2 ulp of the
 // correctly rounded value (the finite-and-infinite pattern exactly).
 TEST(ComplexEdges, MainPathsNearTheirLimits) {
+#if !defined(__GLIBC__) && !defined(TAVRIN_TEST_LAYER_SLEEF)
+  // The rows rest on sin and cos correct to an ulp at pi/2, pi and far
+  // multiples of pi, which glibc's and SLEEF's are; MinGW's, for one, are
+  // off by 3e-5 relative at pi/2.
+  GTEST_SKIP() << "the C library's sine and cosine are not known to be accurate here";
+#endif
   constexpr double kHalfPi = 0x1.921fb54442d18p+0;
   const Edge edges[] = {
       {tavrin_ccosh, 710, kHalfPi, 0x1.5eeb533bacc4dp+969, 0x1.3e21a464507f9p+1023,
