@@ -26,11 +26,11 @@ cp "$src/complex/tavrin_subr.cpp" "$src/complex/batch.cpp" "$src/functions/tavri
 sed '/#pragma GCC optimize("fp-contract=off")/d' "$src/complex/fp_rules.h" >"$out/without/fp_rules.h"
 status=0
 for variant in with without; do
-  dir=$src/complex
-  [ $variant = with ] || dir=$out/without
-  for unit in tavrin_subr batch tavrin_complex; do
-    $cxx -std=c++17 -Os -I"$src/complex" -I"$src/functions" -o "$out/$unit-$variant.o" \
-      -c "$dir/$unit.cpp"
+  for source in complex/tavrin_subr.cpp complex/batch.cpp functions/tavrin_complex.cpp; do
+    unit=$(basename "$source" .cpp)
+    file=$src/$source
+    [ $variant = with ] || file=$out/without/$unit.cpp
+    $cxx -std=c++17 -Os -I"$src/complex" -I"$src/functions" -o "$out/$unit-$variant.o" -c "$file"
   done
   $cxx -o "$out/digest-$variant" "$out/digest.o" "$out/layer.o" "$out/tavrin_subr-$variant.o" \
     "$out/batch-$variant.o" "$out/tavrin_complex-$variant.o"
