@@ -1,0 +1,22 @@
+/* SPDX-License-Identifier: MIT */
+/* The C library's complex functions behind a plain interface of doubles, so
+ * that the C++ report can call them beside the library's on the same points:
+ * libc_<name>(re, im, out) stores the real and imaginary parts of the result. */
+#include "libc_complex.h"
+
+#include <complex.h>
+
+#define TAVRIN_LIBC_COMPLEX(name)                         \
+  void libc_##name(double re, double im, double out[2]) { \
+    const double _Complex w = name(CMPLX(re, im));        \
+    out[0] = creal(w);                                    \
+    out[1] = cimag(w);                                    \
+  }
+
+TAVRIN_LIBC_COMPLEX(ctan)
+TAVRIN_LIBC_COMPLEX(ctanh)
+TAVRIN_LIBC_COMPLEX(ccos)
+TAVRIN_LIBC_COMPLEX(ccosh)
+TAVRIN_LIBC_COMPLEX(csin)
+TAVRIN_LIBC_COMPLEX(csinh)
+TAVRIN_LIBC_COMPLEX(cexp)
