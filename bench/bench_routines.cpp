@@ -3,6 +3,10 @@
 // C library, and against their own operation sequences written inline (the
 // bare cost, to show what the call and the routine's structure add).
 //
+// The complex functions beside the C library's (std::tan etc. of a
+// std::complex<double> call its ctan, ctanh, ...), over precomputed inputs
+// of each set: throughput, ns per call.
+//
 // Built twice where SLEEF is found: bench_routines over the library's layer
 // and bench_routines_sleef over SLEEF's (with SLEEF's exponential alone too).
 //
@@ -17,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tavrin_complex.h"
 #include "tavrin_subr.h"
 
 #ifdef TAVRIN_BENCH_SLEEF
@@ -346,6 +351,77 @@ void register_batches() {
   }
 #endif
 }
+
+// ---- the complex functions --------------------------------------------
+
+using complex = std::complex<double>;
+
+// The sets in the coordinates of tan, w = a + ib; the hyperbolic functions
+// take iw = -b + ia, so that tanh meets its poles at y = pi/2 and cosh its
+// growth in x.
+std::vector<complex> rotated(const std::vector<complex>& w) {
+  std::vector<complex> z(w.size());
+  for (size_t i = 0; i < z.size(); ++i) z[i] = {-w[i].imag(), w[i].real()};
+  return z;
+}
+
+// Unit square; |a| < pi/2 with |b| in [1, 20) and [20, 400); |a| < pi with
+// |b| < 20; near the pole at pi/2 (a - pi/2 and b log-uniform in 1e-16..1e-2).
+const std::vector<complex> cw_square = pairs(arguments(0.0, 1.0, 11), arguments(0.0, 1.0, 12));
+const std::vector<complex> cw_b1_20 = pairs(arguments(0.0, kPi / 2, 13), arguments(1.0, 20.0, 14));
+const std::vector<complex> cw_b20_400 =
+    pairs(arguments(0.0, kPi / 2, 15), arguments(20.0, 400.0, 16));
+const std::vector<complex> cw_b20 = pairs(arguments(0.0, kPi, 17), arguments(0.0, 20.0, 18));
+const std::vector<complex> cw_pole = batch_pole_z;
+const std::vector<complex> ch_square = rotated(cw_square);
+const std::vector<complex> ch_b1_20 = rotated(cw_b1_20);
+const std::vector<complex> ch_b20_400 = rotated(cw_b20_400);
+const std::vector<complex> ch_b20 = rotated(cw_b20);
+const std::vector<complex> ch_pole = rotated(cw_pole);
+
+complex libc_ctan(complex z) { return std::tan(z); }
+complex libc_ctanh(complex z) { return std::tanh(z); }
+complex libc_ccos(complex z) { return std::cos(z); }
+complex libc_ccosh(complex z) { return std::cosh(z); }
+complex libc_csin(complex z) { return std::sin(z); }
+complex libc_csinh(complex z) { return std::sinh(z); }
+complex libc_cexp(complex z) { return std::exp(z); }
+
+// Independent calls over the set: throughput.
+template <complex (*F)(complex), const std::vector<complex>& z>
+void complex_throughput(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int i = 0; i < kArgs; ++i) {
+      complex r = F(z[i]);
+      benchmark::DoNotOptimize(r);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kArgs);
+}
+
+// complex_<function>_<set>_tavrin beside complex_<function>_<set>_libc.
+#define TAVRIN_BENCH_FUNCTION(fn, set, z)                                                 \
+  BENCHMARK(complex_throughput<tavrin_##fn, z>)->Name("complex_" #fn "_" #set "_tavrin"); \
+  BENCHMARK(complex_throughput<libc_##fn, z>)->Name("complex_" #fn "_" #set "_libc")
+
+TAVRIN_BENCH_FUNCTION(ctan, square, cw_square);
+TAVRIN_BENCH_FUNCTION(ctan, b1_20, cw_b1_20);
+TAVRIN_BENCH_FUNCTION(ctan, b20_400, cw_b20_400);
+TAVRIN_BENCH_FUNCTION(ctan, pole, cw_pole);
+TAVRIN_BENCH_FUNCTION(ctanh, square, ch_square);
+TAVRIN_BENCH_FUNCTION(ctanh, b1_20, ch_b1_20);
+TAVRIN_BENCH_FUNCTION(ctanh, b20_400, ch_b20_400);
+TAVRIN_BENCH_FUNCTION(ctanh, pole, ch_pole);
+TAVRIN_BENCH_FUNCTION(ccos, square, cw_square);
+TAVRIN_BENCH_FUNCTION(ccos, b20, cw_b20);
+TAVRIN_BENCH_FUNCTION(csin, square, cw_square);
+TAVRIN_BENCH_FUNCTION(csin, b20, cw_b20);
+TAVRIN_BENCH_FUNCTION(ccosh, square, ch_square);
+TAVRIN_BENCH_FUNCTION(ccosh, b20, ch_b20);
+TAVRIN_BENCH_FUNCTION(csinh, square, ch_square);
+TAVRIN_BENCH_FUNCTION(csinh, b20, ch_b20);
+TAVRIN_BENCH_FUNCTION(cexp, square, ch_square);
+TAVRIN_BENCH_FUNCTION(cexp, b20, ch_b20);
 
 }  // namespace
 

@@ -5,7 +5,9 @@ prints the time ratios that matter as Markdown tables, median of repetitions
 where there are several: the batch entry points against loops of scalar calls
 (ns per element), then the routines against their alternatives (ns per call).
 With --sleef FILE, the figures of bench_routines_sleef too (named "sleef:..."),
-for the batch entry points over SLEEF's vector functions."""
+for the batch entry points over SLEEF's vector functions. Last, each complex
+function against the C library's on the same inputs, per set (ns per call,
+throughput)."""
 import json
 import sys
 
@@ -41,6 +43,20 @@ SLEEF_BATCH = [
     ("_cchsh_n over SLEEF vs _cchsh over the C library, 0.5 < \\|x\\| <= 20",
      "sleef:batch_cchsh_mid", "loop_cchsh_mid", 2.5),
 ]
+
+# The complex functions: (function, set, what the set is, target ratio of
+# ours to the C library's time).
+COMPLEX_SETS = {
+    "square": "unit square",
+    "b1_20": "1 ≤ \\|b\\| < 20",
+    "b20_400": "20 ≤ \\|b\\| < 400",
+    "pole": "near the pole at π/2",
+    "b20": "\\|b\\| < 20 (\\|x\\| < 20 for the hyperbolic)",
+}
+COMPLEX = [(fn, s, 1.3 if s == "pole" else 1.0)
+           for fn in ("ctan", "ctanh") for s in ("square", "b1_20", "b20_400", "pole")]
+COMPLEX += [(fn, s, 1.0)
+            for fn in ("ccos", "ccosh", "csin", "csinh", "cexp") for s in ("square", "b20")]
 
 
 def read_times(data, prefix=""):
@@ -101,9 +117,28 @@ def main():
                 print(f"| SLEEF's {isa} exponential alone | {per_call[f'sleef:vector_exp_{isa}']:.2f} |")
         print()
 
-    print("| comparison | latency ratio | throughput ratio | target |")
-    print("|---|---|---|---|")
-    for what, num, den, target in RATIOS:
+    complex_rows = [r for r in COMPLEX if f"complex_{r[0]}_{r[1]}_tavrin" in per_call]
+    if complex_rows:
+        print("| function | set | tavrin ns | C library ns | ratio | target |")
+        print("|---|---|---|---|---|---|")
+        for fn, set_name, target in complex_rows:
+            ours = per_call[f"complex_{fn}_{set_name}_tavrin"]
+            libc = per_call[f"complex_{fn}_{set_name}_libc"]
+            r = ours / libc
+            failed |= r > target
+            mark = "✓" if r <= target else "✗"
+            print(f"| {fn} | {COMPLEX_SETS[set_name]} | {ours:.2f} | {libc:.2f} | "
+                  f"{r:.2f} {mark} | ≤ {target:.1f} |")
+        print()
+
+    # The routines' rows, where their figures are there (a --benchmark_filter
+    # may have left only some).
+    have = [r for r in RATIOS
+            if all(f"{n}_{m}" in per_call for n in r[1:3] for m in ("latency", "throughput"))]
+    if have:
+        print("| comparison | latency ratio | throughput ratio | target |")
+        print("|---|---|---|---|")
+    for what, num, den, target in have:
         cells = []
         for mode in ("latency", "throughput"):
             r = per_call[f"{num}_{mode}"] / per_call[f"{den}_{mode}"]
@@ -113,11 +148,13 @@ def main():
                 failed |= r > target
             cells.append(f"{r:.2f}{mark}")
         print(f"| {what} | {cells[0]} | {cells[1]} | {'≤ %.2f' % target if target else ''} |")
-    print()
-    print("| benchmark | ns per call (latency) | ns per call (throughput) |")
-    print("|---|---|---|")
     modes = ("_latency", "_throughput")
-    for name in sorted({n.rsplit("_", 1)[0] for n in per_call if n.endswith(modes)}):
+    pairs = sorted({n.rsplit("_", 1)[0] for n in per_call if n.endswith(modes)})
+    if pairs:
+        print()
+        print("| benchmark | ns per call (latency) | ns per call (throughput) |")
+        print("|---|---|---|")
+    for name in pairs:
         print(f"| {name} | {per_call[name + '_latency']:.2f} | {per_call[name + '_throughput']:.2f} |")
     return 1 if failed and "--strict" in sys.argv else 0
 

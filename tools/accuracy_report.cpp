@@ -4,14 +4,16 @@
 // hexadecimal), and the near-pole comparison of cos 2a + cosh 2b with _ctans
 // against the exact denominator, as a table and as an SVG plot.
 //
-//   accuracy_report [--count N] [--svg FILE] [--cchsh]
+//   accuracy_report [--count N] [--svg FILE] [--cchsh] [--complex]
 //   accuracy_report --near-multiples | --check-near-multiples
 //
 // --near-multiples: per binade, the doubles nearest a multiple of pi and
 // _redupi's error there; --check-near-multiples: the tests' table of them
 // against this search (exit status 1 where they differ).
 // --cchsh: the _cchsh ranges only (the one routine that calls the
-// math-library layer). TAVRIN_LAYER names the layer the program is linked
+// math-library layer). --complex: the complex functions against MPC and the
+// C library's (complex_report.cpp); the exit status says whether their
+// targets hold. TAVRIN_LAYER names the layer the program is linked
 // with, for the heading.
 // ulp: the spacing of doubles in the binade of the exact value.
 #include <mpfr.h>
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "support/near_multiples_of_pi.h"
+#include "complex_report.h"
 #include "support/rng.h"
 #include "tavrin_subr.h"
 
@@ -570,6 +573,7 @@ int main(int argc, char** argv) {
   long count = 1000000;
   const char* svg = nullptr;
   bool cchsh_only = false;
+  bool complex_functions = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--count") && i + 1 < argc) {
       count = std::atol(argv[++i]);
@@ -582,14 +586,17 @@ int main(int argc, char** argv) {
       svg = argv[++i];
     } else if (!std::strcmp(argv[i], "--cchsh")) {
       cchsh_only = true;
+    } else if (!std::strcmp(argv[i], "--complex")) {
+      complex_functions = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--count N] [--svg FILE] [--cchsh] | --near-multiples | "
-                   "--check-near-multiples\n",
+                   "usage: %s [--count N] [--svg FILE] [--cchsh] | [--count N] --complex | "
+                   "--near-multiples | --check-near-multiples\n",
                    argv[0]);
       return 2;
     }
   }
+  if (complex_functions) return complex_report(count);
 
   // One thread per range; each draws from its own seeded generator (the
   // seed belongs to the range, so --cchsh draws the same inputs).

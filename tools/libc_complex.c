@@ -1,0 +1,29 @@
+/* SPDX-License-Identifier: MIT */
+/* The C library's complex functions behind a plain interface of doubles, so
+ * that the C++ report can call them beside the library's on the same points:
+ * libc_<name>(re, im, out) stores the real and imaginary parts of the result.
+ * A double _Complex is laid out as double[2], real part first (C99 6.2.5), so
+ * the argument is built in place (CMPLX is not in every C library's header
+ * for every compiler). */
+#include "libc_complex.h"
+
+#include <complex.h>
+
+#define TAVRIN_LIBC_COMPLEX(name)                         \
+  void libc_##name(double re, double im, double out[2]) { \
+    double _Complex z;                                    \
+    double _Complex w;                                    \
+    ((double*)&z)[0] = re;                                \
+    ((double*)&z)[1] = im;                                \
+    w = name(z);                                          \
+    out[0] = creal(w);                                    \
+    out[1] = cimag(w);                                    \
+  }
+
+TAVRIN_LIBC_COMPLEX(ctan)
+TAVRIN_LIBC_COMPLEX(ctanh)
+TAVRIN_LIBC_COMPLEX(ccos)
+TAVRIN_LIBC_COMPLEX(ccosh)
+TAVRIN_LIBC_COMPLEX(csin)
+TAVRIN_LIBC_COMPLEX(csinh)
+TAVRIN_LIBC_COMPLEX(cexp)

@@ -1,0 +1,21 @@
+/* SPDX-License-Identifier: MIT */
+/* The C library's ctan, ctanh, ccos, ccosh, csin, csinh and cexp with the
+ * argument and the result as pairs of doubles (real, imaginary). */
+#ifndef TAVRIN_TOOLS_LIBC_COMPLEX_H
+#define TAVRIN_TOOLS_LIBC_COMPLEX_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+void libc_ctan(double re, double im, double out[2]);
+void libc_ctanh(double re, double im, double out[2]);
+void libc_ccos(double re, double im, double out[2]);
+void libc_ccosh(double re, double im, double out[2]);
+void libc_csin(double re, double im, double out[2]);
+void libc_csinh(double re, double im, double out[2]);
+void libc_cexp(double re, double im, double out[2]);
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TAVRIN_TOOLS_LIBC_COMPLEX_H */
