@@ -64,6 +64,16 @@ TAVRIN_FN_BITS_ARE(kSinhDirect, 0x3FE0000000000000u);
 constexpr double kSeriesReduces = 0x1p26;
 TAVRIN_FN_BITS_ARE(kSeriesReduces, 0x4190000000000000u);
 
+// The series serves as the denominator only where the reduction of 2|a|
+// inside it is exact enough: its result x = 2a - k pi carries an absolute
+// error from the rounding of t*P3 and the split of pi of at most k * 1.4e-33
+// < (|a| + 2) 9e-34, which moves X = x^2, and so the sum d, by 2|x| times
+// that; near the pole |x| is |sin 2a|. The series serves where d >= |sin 2a|
+// (|a| + 2) 2^-52, so that this is below 2^-56 of d. 0x3CB0000000000000 =
+// 2^-52
+constexpr double kSeriesRelative = 0x1p-52;
+TAVRIN_FN_BITS_ARE(kSeriesRelative, 0x3CB0000000000000u);
+
 // Up to this |a| the double 2a is finite; beyond it sin 2a and cos 2a come
 // from sin a and cos a. 0x7FD0000000000000 = 2^1022
 constexpr double kDoubleAngleFinite = 0x1p1022;
@@ -119,6 +129,7 @@ struct ScalarLanes {
   static double select(bool m, double a, double b) { return m ? a : b; }
   static double min(double a, double b) { return a < b ? a : b; }
   static double max(double a, double b) { return a > b ? a : b; }
+  static double abs(double v) { return std::fabs(v); }
   static double round_to_integer(double v) { return (v + kRoundToInteger) - kRoundToInteger; }
   // 2^k for an integer-valued k in [-1022, 1023], from its bit pattern.
   static double pow2(double k) {
@@ -209,6 +220,13 @@ inline void tan_from_denominator(typename L::V s2a, typename L::V sh, typename L
                                  typename L::V& re, typename L::V& im) {
   re = s2a / d;
   im = sh / d;
+}
+
+// Whether the series' value d is the denominator to its own accuracy (see
+// kSeriesRelative): d >= |sin 2a| (|a| + 2) 2^-52.
+template <class L>
+inline typename L::M tan_series_serves(typename L::V a, typename L::V s2a, typename L::V d) {
+  return d >= (L::abs(s2a) * (L::abs(a) + L::set(2.0))) * L::set(kSeriesRelative);
 }
 
 // cos 2a + cosh 2b without cancellation, where the series does not reduce 2a

@@ -111,8 +111,10 @@ TAVRIN_FN_COLD complex tan_special(double a, double b) {
 //   sin 2a and cos 2a from _sincos(2a) and the hyperbolic pair from _cchsh(2b).
 //   Where the denominator cancels (below 1 with cos 2a < -1/2: near a pole,
 //   a = pi/2 + k pi, b = 0) it is _ctans(a + ib), the series of cosh 2b +
-//   cos 2a after 2|a| is reduced modulo pi; beyond |a| = 2^26, where the
-//   reduction is too coarse for that, 2 cos^2 a + sinh^2 2b / (cosh 2b + 1).
+//   cos 2a after 2|a| is reduced modulo pi; where that reduction is too
+//   coarse for it (|a| > 2^26, or its error, about |sin 2a| |a| 2^-109, above
+//   2^-52 of the sum) it is 2 cos^2 a + sinh^2 2b / (cosh 2b + 1), which
+//   does not cancel.
 //   For |b| > 20 tanh 2b rounds to +-1 and the real part is 2 sin 2a e^-2|b|.
 complex tan_saturated(double a, double b) {
   const double s2a = sin_double_angle(a);
@@ -124,25 +126,31 @@ complex tan_saturated(double a, double b) {
 
 complex tan_finite(double a, double b) {
   if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
-  double s2a, c2a, ch, sh;
+  double s2a, c2a, ch, sh, d;
   double_angle_pair(a, s2a, c2a);
   const double y = b + b;
+  const bool near_pole = c2a < tavrin_fn::kCos2aNearOddMultiple;
+  const bool reduces = std::fabs(a) <= tavrin_fn::kSeriesReduces;
   // Near a pole with |2b| <= 0.5 the sum is below 1 whatever cosh 2b is
   // (at most 1.1276): the series gives the denominator, and sinh 2b alone
   // the numerator. This is the test below, decided without cosh 2b.
-  if (c2a < tavrin_fn::kCos2aNearOddMultiple && std::fabs(a) <= tavrin_fn::kSeriesReduces &&
-      std::fabs(y) <= tavrin_fn::kSinhDirect) {
-    double re, im;
-    tan_from_denominator<ScalarLanes>(s2a, sinh_direct(y), _ctans(complex(a, b)), re, im);
-    return {re, im};
-  }
-  hyperbolic_pair(y, ch, sh);
-  double d = c2a + ch;
-  if (d < tavrin_fn::kDenominatorCancels && c2a < tavrin_fn::kCos2aNearOddMultiple) {
-    if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
-      d = _ctans(complex(a, b));
-    } else {
-      d = tan_far_denominator<ScalarLanes>(_cos(a), ch, sh);
+  if (near_pole && reduces && std::fabs(y) <= tavrin_fn::kSinhDirect) {
+    d = _ctans(complex(a, b));
+    if (tan_series_serves<ScalarLanes>(a, s2a, d)) {
+      double re, im;
+      tan_from_denominator<ScalarLanes>(s2a, sinh_direct(y), d, re, im);
+      return {re, im};
+    }
+    hyperbolic_pair(y, ch, sh);
+    d = tan_far_denominator<ScalarLanes>(_cos(a), ch, sh);
+  } else {
+    hyperbolic_pair(y, ch, sh);
+    d = c2a + ch;
+    if (d < tavrin_fn::kDenominatorCancels && near_pole) {
+      const double series = reduces ? _ctans(complex(a, b)) : 0.0;
+      d = reduces && tan_series_serves<ScalarLanes>(a, s2a, series)
+              ? series
+              : tan_far_denominator<ScalarLanes>(_cos(a), ch, sh);
     }
   }
   double re, im;
