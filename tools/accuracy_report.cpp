@@ -4,7 +4,7 @@
 // hexadecimal), and the near-pole comparison of cos 2a + cosh 2b with _ctans
 // against the exact denominator, as a table and as an SVG plot.
 //
-//   accuracy_report [--count N] [--svg FILE] [--cchsh] [--complex]
+//   accuracy_report [--count N] [--svg FILE] [--cchsh] [--complex [--strict-targets]]
 //   accuracy_report --near-multiples | --check-near-multiples
 //
 // --near-multiples: per binade, the doubles nearest a multiple of pi and
@@ -12,8 +12,9 @@
 // against this search (exit status 1 where they differ).
 // --cchsh: the _cchsh ranges only (the one routine that calls the
 // math-library layer). --complex: the complex functions against MPC and the
-// C library's (complex_report.cpp); the exit status says whether their
-// targets hold. TAVRIN_LAYER names the layer the program is linked
+// C library's (complex_report.cpp); the exit status says whether a result is
+// broken (non-finite, or above 8 ulp) and, with --strict-targets, whether the
+// targets against the C library hold. TAVRIN_LAYER names the layer the program is linked
 // with, for the heading.
 // ulp: the spacing of doubles in the binade of the exact value.
 #include <mpfr.h>
@@ -31,8 +32,8 @@
 #include <string>
 #include <vector>
 
-#include "support/near_multiples_of_pi.h"
 #include "complex_report.h"
+#include "support/near_multiples_of_pi.h"
 #include "support/rng.h"
 #include "tavrin_subr.h"
 
@@ -574,6 +575,7 @@ int main(int argc, char** argv) {
   const char* svg = nullptr;
   bool cchsh_only = false;
   bool complex_functions = false;
+  bool strict_targets = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--count") && i + 1 < argc) {
       count = std::atol(argv[++i]);
@@ -588,15 +590,18 @@ int main(int argc, char** argv) {
       cchsh_only = true;
     } else if (!std::strcmp(argv[i], "--complex")) {
       complex_functions = true;
+    } else if (!std::strcmp(argv[i], "--strict-targets")) {
+      strict_targets = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--count N] [--svg FILE] [--cchsh] | [--count N] --complex | "
+                   "usage: %s [--count N] [--svg FILE] [--cchsh] | [--count N] --complex "
+                   "[--strict-targets] | "
                    "--near-multiples | --check-near-multiples\n",
                    argv[0]);
       return 2;
     }
   }
-  if (complex_functions) return complex_report(count);
+  if (complex_functions) return complex_report(count, strict_targets);
 
   // One thread per range; each draws from its own seeded generator (the
   // seed belongs to the range, so --cchsh draws the same inputs).

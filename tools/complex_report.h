@@ -4,7 +4,8 @@
 #define TAVRIN_TOOLS_COMPLEX_REPORT_H
 
 // Prints the table of each function over each set, count points per set;
-// returns 1 where a target is missed or a non-finite failure occurs, else 0.
-int complex_report(long count);
+// returns 1 for a non-finite failure, a reference that differs from MPC's or
+// an error above 8 ulp, and, with strict_targets, where a target is missed.
+int complex_report(long count, bool strict_targets);
 
 #endif  // TAVRIN_TOOLS_COMPLEX_REPORT_H
