@@ -242,13 +242,13 @@ const Set kSets[] = {
        const double a = signed_uniform(r, 0, 1);
        return complex(a, signed_uniform(r, 0, 1));
      }},
-    {"1 <= |b| <= 20", "\\|a\\| < pi/2, 1 <= \\|b\\| < 20", "1 <= \\|x\\| < 20, \\|y\\| < pi/2",
+    {"1 <= \\|b\\| <= 20", "\\|a\\| < pi/2, 1 <= \\|b\\| < 20", "1 <= \\|x\\| < 20, \\|y\\| < pi/2",
      204,
      [](SplitMix64& r) {
        const double a = signed_uniform(r, 0, kPi / 2);
        return complex(a, signed_uniform(r, 1, 20));
      }},
-    {"20 <= |b| <= 400", "\\|a\\| < pi/2, 20 <= \\|b\\| < 400",
+    {"20 <= \\|b\\| <= 400", "\\|a\\| < pi/2, 20 <= \\|b\\| < 400",
      "20 <= \\|x\\| < 400, \\|y\\| < pi/2", 205,
      [](SplitMix64& r) {
        const double a = signed_uniform(r, 0, kPi / 2);
