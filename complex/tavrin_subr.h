@@ -96,6 +96,13 @@ void _ctans_n(size_t n, const double _Complex *z, double *d);
 #endif
 void _cchsh_n(size_t n, const double *x, double *cosh_out, double *sinh_out);
 
+/* The instruction set the batch forms run on for this CPU: Highway's name of
+ * the target their dispatch chooses ("AVX3_DL", "AVX3", "AVX2", "SSE4",
+ * "SSSE3", "NEON", ...; "EMU128" or "SCALAR" for the portable fallback), or
+ * "scalar loops (built without Highway)". A string with static storage; a
+ * first call makes the choice that the batch forms then keep. */
+const char *tavrin_subr_batch_target(void);
+
 #ifdef __cplusplus
 }
 #endif

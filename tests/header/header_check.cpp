@@ -5,3 +5,4 @@
 double (*check_redupi)(double) = _redupi;
 double (*check_ctans)(std::complex<double>) = _ctans;
 void (*check_cchsh)(double, double*, double*) = _cchsh;
+const char* (*check_batch_target)() = tavrin_subr_batch_target;
