@@ -265,8 +265,8 @@ TEST(BatchMatchesScalar, EmptyArraysTouchNothing) {
 // The target Highway's dispatch chose for the kernels, read from its state
 // after a batch call: the table index that the choice selects, as a target
 // bit (the last index is the portable fallback). The library compiled the
-// targets this file does (for_each_target checks it), so the index means the
-// same target in both.
+// targets this file does (for_each_target checks it), so the index, read
+// with this file's table layout, means the same target in both.
 std::int64_t target_of_dispatch() {
   const size_t index = hwy::GetChosenTarget().GetIndex();
   if (index == HWY_MAX_DYNAMIC_TARGETS + 1) return HWY_TARGETS & (HWY_EMU128 | HWY_SCALAR);

@@ -5,7 +5,9 @@
 // skips the other paths' tests. The arrays: runs of arguments of that path
 // (the bounds' neighbours among them), the same run with one argument of
 // another path at each position in turn, and every argument repeated, at
-// lengths around a block of lanes and a chunk and with a partial last chunk.
+// lengths around a block of lanes and a chunk and with a partial last chunk;
+// then runs with one such argument in each of two chunks, at other positions
+// (what one chunk marks must not reach the next).
 #ifndef TAVRIN_TESTS_CCHSH_CHUNKS_H
 #define TAVRIN_TESTS_CCHSH_CHUNKS_H
 
@@ -39,11 +41,13 @@ inline const double kFromExp[] = {
 // as another path (their pair still comes from e): each must make its chunk
 // take the tests of every path.
 inline const double kOtherPaths[] = {
-    0.5,                   // the bound of _cosh and _sinh is on their side
-    -0.5,                  //
+    0.5,  // the bound of _cosh and _sinh is on their side
+    -0.5,
     0x1.fffffffffffffp-2,  // the double below 0.5
-    0.25,                  //
-    0.0,                   //
+    0.45,                  // in the band, where the pair from e is an ulp off
+    0.375,
+    0.25,
+    0.0,
     -0.0,                  // sinh -0 = -0, where e gives +0
     0x1p-1074,             // the smallest subnormal
     0x1.6280000000001p+9,  // the double above 709: e is finite
@@ -85,6 +89,24 @@ void for_each_array(Test test) {
     };
     repeat_each(kFromExp);
     repeat_each(kOtherPaths);
+  }
+  constexpr size_t kChunk = 64;
+  const size_t kPositions[][2] = {{0, 1}, {63, 0}, {5, 62}};  // in the first and second chunk
+  for (const size_t n : {size_t{128}, size_t{129}, size_t{200}}) {
+    std::vector<double> run(n);
+    for (size_t i = 0; i < n; ++i) run[i] = kFromExp[i % kExpCount];
+    for (const double first : kOtherPaths) {
+      for (const double second : kOtherPaths) {
+        for (const auto& at : kPositions) {
+          std::vector<double> x = run;
+          x[at[0]] = first;
+          x[kChunk + at[1]] = second;
+          test(x, "n " + std::to_string(n) + ", " + describe(first) + " at " +
+                      std::to_string(at[0]) + ", " + describe(second) + " at " +
+                      std::to_string(kChunk + at[1]));
+        }
+      }
+    }
   }
 }
 

@@ -7,9 +7,10 @@
 // target set: the body runs on the kernels it reports.
 //
 // The library must have compiled every target that Highway compiles for this
-// build's flags (those of this file), but for the sizeless SVE and RVV
-// targets that batch.cpp leaves out: a target missing from the library fails
-// here rather than letting another stand in for it.
+// build's flags, with the sizeless SVE and RVV targets left out as batch.cpp
+// leaves them out: those of this file. A target missing from the library
+// fails here rather than letting another stand in for it. Include this file
+// before any of Highway's headers.
 #ifndef TAVRIN_TESTS_DISPATCH_TARGETS_H
 #define TAVRIN_TESTS_DISPATCH_TARGETS_H
 
@@ -22,6 +23,12 @@
 #include "tavrin_subr.h"
 
 #if TAVRIN_SUBR_HAVE_HWY
+#ifdef HWY_TARGETS
+#error "dispatch_targets.h sets the targets: include it before Highway's headers"
+#endif
+#ifndef HWY_DISABLED_TARGETS
+#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
+#endif
 #include <hwy/targets.h>
 
 // Internal to the library (batch.cpp): the targets it compiled.
@@ -29,9 +36,9 @@ extern "C" std::int64_t tavrin_subr_batch_compiled_targets(void);
 
 namespace dispatch_targets {
 
-// The targets Highway compiles with these flags that the library must have.
-constexpr std::int64_t kExpected =
-    HWY_TARGETS & ~(HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV);
+// The targets Highway compiles with these flags and settings, which the
+// library must have.
+constexpr std::int64_t kExpected = HWY_TARGETS;
 
 // The names of the targets in a mask, best first.
 inline std::string names(std::int64_t mask) {
