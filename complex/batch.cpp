@@ -11,7 +11,8 @@
 // through zero-padded copies; _cchsh_n works in chunks (see CchshN). Lanes
 // that compute values nobody keeps (padding, _ctans_n lanes past their stop)
 // may raise floating-point exception flags the scalar calls would not.
-// Without Highway each entry point is a loop over the scalar routine.
+// tavrin_subr_batch_target() names the target chosen. Without Highway each
+// entry point is a loop over the scalar routine.
 #include <cmath>
 #include <cstddef>
 

@@ -23,15 +23,16 @@
  * _redupi_n(n, x, r), _ctans_n(n, z, d), _cchsh_n(n, x, c, s)
  *                the same over arrays of n elements: element i of each output
  *                has the bits of the scalar routine on element i (a NaN is a
- *                NaN, as below). An output
- *                may be the input array itself (r == x, c == x or s == x);
- *                any other overlap is undefined. No alignment is needed;
- *                n = 0 touches nothing, and the pointers may then be null.
+ *                NaN, as below). An output may be the input array itself
+ *                (r == x, c == x or s == x); any other overlap is undefined.
+ *                No alignment is needed; n = 0 touches nothing, and the
+ *                pointers may then be null. tavrin_subr_batch_target() names
+ *                the instruction set they run on.
  *
  * A NaN result is a NaN, its sign and payload unspecified: IEEE 754 leaves
  * them open, and the compiler may drop an operation that would only change
  * them (|y| before y*y), so the scalar and batch forms and different builds
- * may give different NaNs. Every other result is the same bits everywhere.
+ * may give different NaNs.
  *
  * No routine reports errors, reads or changes the floating-point environment,
  * or keeps state; all are safe to call from any number of threads.
