@@ -266,8 +266,13 @@ TEST(BatchMatchesScalar, EmptyArraysTouchNothing) {
 // after a batch call: the table index that the choice selects, as a target
 // bit (the last index is the portable fallback). The library compiled the
 // targets this file does (for_each_target checks it), so the index, read
-// with this file's table layout, means the same target in both.
+// with this file's table layout, means the same target in both. With one
+// target compiled (aarch64: NEON) the dispatch is a direct call, with no
+// choice to record.
+constexpr bool kOneTarget = (HWY_TARGETS & (HWY_TARGETS - 1)) == 0;
+
 std::int64_t target_of_dispatch() {
+  if (kOneTarget) return HWY_TARGETS;
   const size_t index = hwy::GetChosenTarget().GetIndex();
   if (index == HWY_MAX_DYNAMIC_TARGETS + 1) return HWY_TARGETS & (HWY_EMU128 | HWY_SCALAR);
   return std::int64_t{1} << (index - 1 + HWY_HIGHEST_TARGET_BIT + 1 - HWY_MAX_DYNAMIC_TARGETS);
@@ -283,7 +288,7 @@ TEST(BatchTarget, NamesTheTargetTheDispatchChose) {
   double r;
   hwy::GetChosenTarget().DeInit();
   _redupi_n(1, &x, &r);  // a kernel's dispatch makes the choice
-  ASSERT_TRUE(hwy::GetChosenTarget().IsInitialized());
+  ASSERT_TRUE(kOneTarget || hwy::GetChosenTarget().IsInitialized());
   const std::vector<std::int64_t> here = dispatch_targets::library_targets_here();
   ASSERT_FALSE(here.empty());
   EXPECT_STREQ(hwy::TargetName(here.front()), hwy::TargetName(target_of_dispatch()));
