@@ -11,7 +11,8 @@
 // through zero-padded copies; _cchsh_n works in chunks (see CchshN). Lanes
 // that compute values nobody keeps (padding, _ctans_n lanes past their stop)
 // may raise floating-point exception flags the scalar calls would not.
-// Without Highway each entry point is a loop over the scalar routine.
+// tavrin_subr_batch_target() names the target chosen. Without Highway each
+// entry point is a loop over the scalar routine.
 #include <cmath>
 #include <cstddef>
 
@@ -24,6 +25,7 @@
 
 #if TAVRIN_SUBR_HAVE_HWY
 
+#include <cstdint>
 #include <cstring>
 
 #include "mathlib.h"
@@ -379,6 +381,9 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
 
 #endif  // TAVRIN_SLEEF_VECTORS
 
+// Highway's name of the target this copy of the kernels is compiled for.
+const char* BatchTargetName() { return hwy::TargetName(HWY_TARGET); }
+
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin
 HWY_AFTER_NAMESPACE();
@@ -388,7 +393,22 @@ namespace tavrin {
 HWY_EXPORT(RedupiN);
 HWY_EXPORT(CtansN);
 HWY_EXPORT(CchshN);
+HWY_EXPORT(BatchTargetName);
 }  // namespace tavrin
+
+// The target the kernels dispatch to: the name's own copy goes through the
+// same choice, made once for all the tables of this file.
+extern "C" const char* tavrin_subr_batch_target(void) {
+  using namespace tavrin;
+  return HWY_DYNAMIC_DISPATCH(BatchTargetName)();
+}
+
+// Internal, for the tests: the targets compiled here, as Highway's bit mask
+// (HWY_TARGETS of this file, after the targets left out above). The tests
+// run their dispatch loop over these and refuse a build that lacks one that
+// Highway compiles for this machine.
+extern "C" std::int64_t tavrin_subr_batch_compiled_targets(void);
+extern "C" std::int64_t tavrin_subr_batch_compiled_targets(void) { return HWY_TARGETS; }
 
 // (The dispatch names the kernels unqualified: with one target only it
 // becomes a direct call into that target's namespace.)
@@ -421,6 +441,10 @@ extern "C" void _ctans_n(size_t n, const std::complex<double>* z, double* d) {
 
 extern "C" void _cchsh_n(size_t n, const double* x, double* c, double* s) {
   for (size_t i = 0; i < n; ++i) _cchsh(x[i], c + i, s + i);  // x[i] is read first
+}
+
+extern "C" const char* tavrin_subr_batch_target(void) {
+  return "scalar loops (built without Highway)";
 }
 
 #endif  // TAVRIN_SUBR_HAVE_HWY

@@ -22,10 +22,17 @@
  *
  * _redupi_n(n, x, r), _ctans_n(n, z, d), _cchsh_n(n, x, c, s)
  *                the same over arrays of n elements: element i of each output
- *                has the bits of the scalar routine on element i. An output
- *                may be the input array itself (r == x, c == x or s == x);
- *                any other overlap is undefined. No alignment is needed;
- *                n = 0 touches nothing, and the pointers may then be null.
+ *                has the bits of the scalar routine on element i (a NaN is a
+ *                NaN, as below). An output may be the input array itself
+ *                (r == x, c == x or s == x); any other overlap is undefined.
+ *                No alignment is needed; n = 0 touches nothing, and the
+ *                pointers may then be null. tavrin_subr_batch_target() names
+ *                the instruction set they run on.
+ *
+ * A NaN result is a NaN, its sign and payload unspecified: IEEE 754 leaves
+ * them open, and the compiler may drop an operation that would only change
+ * them (|y| before y*y), so the scalar and batch forms and different builds
+ * may give different NaNs.
  *
  * No routine reports errors, reads or changes the floating-point environment,
  * or keeps state; all are safe to call from any number of threads.
@@ -95,6 +102,13 @@ void _ctans_n(size_t n, const std::complex<double> *z, double *d);
 void _ctans_n(size_t n, const double _Complex *z, double *d);
 #endif
 void _cchsh_n(size_t n, const double *x, double *cosh_out, double *sinh_out);
+
+/* The instruction set the batch forms run on for this CPU: Highway's name of
+ * the target their dispatch chooses ("AVX3_DL", "AVX3", "AVX2", "SSE4",
+ * "SSSE3", "NEON", ...; "EMU128" or "SCALAR" for the portable fallback), or
+ * "scalar loops (built without Highway)". A string with static storage; a
+ * first call makes the choice that the batch forms then keep. */
+const char *tavrin_subr_batch_target(void);
 
 #ifdef __cplusplus
 }

@@ -33,6 +33,7 @@ static double _Complex make_complex(double re, double im) {
 
 int main(void) {
   static const double distances[] = {1e-2, 1e-4, 1e-6, 1e-7, 1e-8, 1e-10, 1e-12};
+  printf("batch forms (_ctans_n and the rest) run on: %s\n", tavrin_subr_batch_target());
   printf("tan(a + ib) near its pole: a = pi/2 + d, b = d\n");
   printf("%-8s %-24s %-24s %-24s\n", "d", "cos 2a + cosh 2b", "_ctans(a + ib)", "reference");
   for (size_t i = 0; i < sizeof distances / sizeof distances[0]; ++i) {

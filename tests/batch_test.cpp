@@ -2,7 +2,9 @@
 // The batch entry points against the scalar routines, bit for bit, on every
 // instruction set the library can dispatch to and this CPU runs (each in turn,
 // the portable fallback included): over the digest's inputs, at every length
-// 0..40 from misaligned starts, in place and not, and with n = 0.
+// 0..40 from misaligned starts, in place and not, with n = 0, and _cchsh_n
+// over arrays whose chunks are of each kind. Then the name of the target the
+// dispatch chose.
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "support/bits.h"
+#include "support/cchsh_chunks.h"
 #include "support/digest_inputs.h"
 #include "support/dispatch_targets.h"
 #include "tavrin_subr.h"
@@ -215,6 +218,32 @@ TEST(BatchMatchesScalar, CchshEveryLengthFromEveryStart) {
   });
 }
 
+// ---- _cchsh_n's chunks ----------------------------------------------------
+
+// Chunks whose every argument takes its pair from e, chunks with one argument
+// of another path anywhere in them, one after the other.
+TEST(BatchMatchesScalar, CchshChunksOfEachKind) {
+  for_each_target([] {
+    int failures = 0;  // the first few arrays that differ
+    cchsh_chunks::for_each_array([&](const std::vector<double>& x, const std::string& what) {
+      if (failures >= 5) return;
+      std::vector<double> c(x.size(), kGuard), s(x.size(), kGuard);
+      _cchsh_n(x.size(), x.data(), c.data(), s.data());
+      for (size_t i = 0; i < x.size(); ++i) {
+        double ce, se;
+        _cchsh(x[i], &ce, &se);
+        if (!same_bits(ce, c[i]) || !same_bits(se, s[i])) {
+          ++failures;
+          ADD_FAILURE() << what << ": element " << i << " (" << describe(x[i]) << ") gives cosh "
+                        << describe(c[i]) << ", sinh " << describe(s[i]) << "; expected "
+                        << describe(ce) << ", " << describe(se);
+          break;
+        }
+      }
+    });
+  });
+}
+
 // n = 0 reads and writes nothing: null pointers are accepted, and given
 // arrays are left as they were.
 TEST(BatchMatchesScalar, EmptyArraysTouchNothing) {
@@ -230,6 +259,47 @@ TEST(BatchMatchesScalar, EmptyArraysTouchNothing) {
     a.expect_guards(0, 0, "a");
     b.expect_guards(0, 0, "b");
   });
+}
+
+#if TAVRIN_SUBR_HAVE_HWY
+// The target Highway's dispatch chose for the kernels, read from its state
+// after a batch call: the table index that the choice selects, as a target
+// bit (the last index is the portable fallback). The library compiled the
+// targets this file does (for_each_target checks it), so the index, read
+// with this file's table layout, means the same target in both. With one
+// target compiled (aarch64: NEON) the dispatch is a direct call, with no
+// choice to record.
+constexpr bool kOneTarget = (HWY_TARGETS & (HWY_TARGETS - 1)) == 0;
+
+std::int64_t target_of_dispatch() {
+  if (kOneTarget) return HWY_TARGETS;
+  const size_t index = hwy::GetChosenTarget().GetIndex();
+  if (index == HWY_MAX_DYNAMIC_TARGETS + 1) return HWY_TARGETS & (HWY_EMU128 | HWY_SCALAR);
+  return std::int64_t{1} << (index - 1 + HWY_HIGHEST_TARGET_BIT + 1 - HWY_MAX_DYNAMIC_TARGETS);
+}
+#endif
+
+// tavrin_subr_batch_target names the target whose kernels the batch forms
+// run: the best this CPU supports without restriction, and under each
+// restriction the one allowed.
+TEST(BatchTarget, NamesTheTargetTheDispatchChose) {
+#if TAVRIN_SUBR_HAVE_HWY
+  const double x = 1.0;
+  double r;
+  hwy::GetChosenTarget().DeInit();
+  _redupi_n(1, &x, &r);  // a kernel's dispatch makes the choice
+  ASSERT_TRUE(kOneTarget || hwy::GetChosenTarget().IsInitialized());
+  const std::vector<std::int64_t> here = dispatch_targets::library_targets_here();
+  ASSERT_FALSE(here.empty());
+  EXPECT_STREQ(hwy::TargetName(here.front()), hwy::TargetName(target_of_dispatch()));
+  EXPECT_STREQ(hwy::TargetName(target_of_dispatch()), tavrin_subr_batch_target());
+  for_each_target([&] {
+    _redupi_n(1, &x, &r);
+    EXPECT_STREQ(hwy::TargetName(target_of_dispatch()), tavrin_subr_batch_target());
+  });
+#else
+  EXPECT_STREQ("scalar loops (built without Highway)", tavrin_subr_batch_target());
+#endif
 }
 
 }  // namespace

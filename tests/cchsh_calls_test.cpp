@@ -12,6 +12,7 @@
 
 #include "mathlib.h"
 #include "support/bits.h"
+#include "support/cchsh_chunks.h"
 #include "support/dispatch_targets.h"
 #include "support/recording_mathlib.h"
 #include "tavrin_subr.h"
@@ -230,6 +231,60 @@ TEST(CchshCalls, BatchMakesTheScalarCallsElementByElement) {
       }
       EXPECT_EQ(expected, actual);
     }
+  });
+}
+
+// Over arrays whose chunks are of each kind, the batch form makes the scalar
+// routine's calls element after element and gives its values: a chunk taken
+// for one of e = _exp(x) alone when an argument takes another path shows in
+// the calls even where the values agree (at +-0.5, _cosh and _sinh give the
+// bits of the pair from e).
+TEST(CchshCalls, BatchCallsInChunksOfEachKind) {
+  using Call = std::pair<std::string, std::uint64_t>;
+  struct Scalar {
+    std::vector<Call> calls;
+    double c, s;
+  };
+  const auto scalar = [](double x) {
+    Scalar r;
+    recording::start(nullptr, nullptr);
+    _cchsh(x, &r.c, &r.s);
+    for (const MathCall& call : recording::calls())
+      r.calls.emplace_back(call.function, call.arg_bits);
+    return r;
+  };
+  for_each_target([&] {
+    int failures = 0;  // the first few arrays that differ
+    cchsh_chunks::for_each_array([&](const std::vector<double>& x, const std::string& what) {
+      if (failures >= 5) return;
+      std::vector<Scalar> expected;
+      for (const double xi : x) expected.push_back(scalar(xi));
+      std::vector<double> c(x.size()), s(x.size());
+      recording::start(nullptr, nullptr);
+      _cchsh_n(x.size(), x.data(), c.data(), s.data());
+      const std::vector<MathCall>& calls = recording::calls();
+      size_t k = 0;
+      for (size_t i = 0; i < x.size(); ++i) {
+        std::vector<Call> made;
+        for (size_t j = 0; j < expected[i].calls.size() && k < calls.size(); ++j, ++k) {
+          made.emplace_back(calls[k].function, calls[k].arg_bits);
+        }
+        const bool same_values = same_bits(expected[i].c, c[i]) && same_bits(expected[i].s, s[i]);
+        if (made != expected[i].calls || !same_values) {
+          ++failures;
+          ADD_FAILURE() << what << ": element " << i << " (" << describe(x[i]) << ") made "
+                        << made.size() << " calls, first "
+                        << (made.empty() ? std::string("none") : made[0].first) << ", expected "
+                        << expected[i].calls.size() << ", first " << expected[i].calls[0].first
+                        << (same_values ? "" : "; and other values");
+          return;
+        }
+      }
+      if (k != calls.size()) {
+        ++failures;
+        ADD_FAILURE() << what << ": " << calls.size() - k << " calls more than the scalar routine";
+      }
+    });
   });
 }
 

@@ -94,7 +94,7 @@ done
 echo "== shared: export list and soname"
 so=$(find "$work/prefix-shared" -name 'libtavrin_subr.so.1.*' -type f)
 exports=$(exported_symbols "$so")
-expected="_cchsh _cchsh_n _cos _cosh _ctans _ctans_n _exp _redupi _redupi_n _sin _sincos _sinh "
+expected="_cchsh _cchsh_n _cos _cosh _ctans _ctans_n _exp _redupi _redupi_n _sin _sincos _sinh tavrin_subr_batch_target "
 [ "$exports" = "$expected" ] || fail "exports: '$exports', expected '$expected'"
 readelf -d "$so" | grep -q 'SONAME.*libtavrin_subr.so.1\]' || fail "soname"
 if readelf -d "$so" | grep -q 'NEEDED.*libstdc++'; then
@@ -108,12 +108,12 @@ expected="tavrin_ccos tavrin_ccosh tavrin_cexp tavrin_csin tavrin_csinh tavrin_c
 readelf -d "$so" | grep -q 'NEEDED.*libtavrin_subr.so.1' || fail "libtavrin_complex does not load libtavrin_subr"
 echo "exports: $exports"
 
-echo "== shared without the math-library layer: exports the three routines only"
+echo "== shared without the math-library layer: exports the routines and the target query only"
 cmake -S "$src" -B "$work/build-nolayer" -G Ninja -DBUILD_SHARED_LIBS=ON -DTAVRIN_SUBR_MATHLIB=OFF \
   -DTAVRIN_SUBR_TESTS=OFF -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
 cmake --build "$work/build-nolayer" >/dev/null
 exports=$(exported_symbols "$(echo "$work"/build-nolayer/complex/libtavrin_subr.so.1.*)")
-[ "$exports" = "_cchsh _cchsh_n _ctans _ctans_n _redupi _redupi_n " ] || fail "exports: '$exports'"
+[ "$exports" = "_cchsh _cchsh_n _ctans _ctans_n _redupi _redupi_n tavrin_subr_batch_target " ] || fail "exports: '$exports'"
 echo "exports: $exports"
 
 for language in C CXX; do

@@ -8,3 +8,4 @@ double (*check_ctans)(double _Complex) = _ctans;
 void (*check_cchsh)(double, double *, double *) = _cchsh;
 double _Complex (*check_ctan)(double _Complex) = tavrin_ctan;
 double _Complex (*check_cexp)(double _Complex) = tavrin_cexp;
+const char *(*check_batch_target)(void) = tavrin_subr_batch_target;

@@ -8,3 +8,4 @@ double (*check_ctans)(std::complex<double>) = _ctans;
 void (*check_cchsh)(double, double*, double*) = _cchsh;
 std::complex<double> (*check_ctan)(std::complex<double>) = tavrin_ctan;
 std::complex<double> (*check_cexp)(std::complex<double>) = tavrin_cexp;
+const char* (*check_batch_target)() = tavrin_subr_batch_target;
