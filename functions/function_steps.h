@@ -54,11 +54,6 @@ TAVRIN_FN_BITS_ARE(kDenominatorCancels, 0x3FF0000000000000u);
 constexpr double kCos2aNearOddMultiple = -0.5;
 TAVRIN_FN_BITS_ARE(kCos2aNearOddMultiple, 0xBFE0000000000000u);
 
-// Up to this |t| _cchsh(t) takes cosh t and sinh t from _cosh and _sinh,
-// which the layer serves for such arguments. 0x3FE0000000000000 = 0.5
-constexpr double kSinhDirect = 0.5;
-TAVRIN_FN_BITS_ARE(kSinhDirect, 0x3FE0000000000000u);
-
 // Up to this |a| the reduction of 2|a| inside the series is exact to well
 // below an ulp of cos 2a (2|a| <= 2^27 < 2^26 pi). 0x4190000000000000 = 2^26
 constexpr double kSeriesReduces = 0x1p26;

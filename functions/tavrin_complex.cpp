@@ -56,10 +56,6 @@ inline void circular_pair(double t, double& s, double& c) {
   _sincos(t, &s, &c);
 }
 
-// sinh t alone for |t| <= 0.5, where _cchsh(t) takes it from _sinh(t): the
-// same value without the cosine.
-inline double sinh_direct(double t) { return std::fabs(t) < tavrin_fn::kLinear ? t : _sinh(t); }
-
 // sin 2a alone, for any finite a.
 inline double sin_double_angle(double a) {
   if (std::fabs(a) < tavrin_fn::kDoubleAngleFinite) {
@@ -128,30 +124,14 @@ complex tan_finite(double a, double b) {
   if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
   double s2a, c2a, ch, sh, d;
   double_angle_pair(a, s2a, c2a);
-  const double y = b + b;
-  const bool near_pole = c2a < tavrin_fn::kCos2aNearOddMultiple;
-  const bool reduces = std::fabs(a) <= tavrin_fn::kSeriesReduces;
-  // Near a pole with |2b| <= 0.5 the sum is below 1 whatever cosh 2b is
-  // (at most 1.1276): the series gives the denominator, and sinh 2b alone
-  // the numerator. This is the test below, decided without cosh 2b.
-  if (near_pole && reduces && std::fabs(y) <= tavrin_fn::kSinhDirect) {
-    d = _ctans(complex(a, b));
-    if (tan_series_serves<ScalarLanes>(a, s2a, d)) {
-      double re, im;
-      tan_from_denominator<ScalarLanes>(s2a, sinh_direct(y), d, re, im);
-      return {re, im};
-    }
-    hyperbolic_pair(y, ch, sh);
-    d = tan_far_denominator<ScalarLanes>(_cos(a), ch, sh);
-  } else {
-    hyperbolic_pair(y, ch, sh);
-    d = c2a + ch;
-    if (d < tavrin_fn::kDenominatorCancels && near_pole) {
-      const double series = reduces ? _ctans(complex(a, b)) : 0.0;
-      d = reduces && tan_series_serves<ScalarLanes>(a, s2a, series)
-              ? series
-              : tan_far_denominator<ScalarLanes>(_cos(a), ch, sh);
-    }
+  hyperbolic_pair(b + b, ch, sh);
+  d = c2a + ch;
+  if (d < tavrin_fn::kDenominatorCancels && c2a < tavrin_fn::kCos2aNearOddMultiple) {
+    const bool reduces = std::fabs(a) <= tavrin_fn::kSeriesReduces;
+    const double series = reduces ? _ctans(complex(a, b)) : 0.0;
+    d = reduces && tan_series_serves<ScalarLanes>(a, s2a, series)
+            ? series
+            : tan_far_denominator<ScalarLanes>(_cos(a), ch, sh);
   }
   double re, im;
   tan_from_denominator<ScalarLanes>(s2a, sh, d, re, im);
