@@ -75,7 +75,8 @@ __attribute__((target("avx512f"))) __m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
-#include "steps.h"  // the templates, for the target being compiled
+#include "batch_blocks.h"  // over_blocks and over_chunks, for the target being compiled
+#include "steps.h"         // the templates, for the target being compiled
 
 HWY_BEFORE_NAMESPACE();
 namespace tavrin {
@@ -104,34 +105,6 @@ struct VectorLanes {
 
 using D = VectorLanes::D;
 using V = VectorLanes::V;
-
-// Room for the widest vector of any target.
-constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
-
-// Calls block(in, outs, count) on each full block of lanes of the arrays,
-// then on zero-padded copies of the last `count` < lanes elements, of which
-// only the first `count` results are copied out. `in` holds kWidth doubles
-// per element; `block` reads all of its inputs before it stores, so that an
-// output may be the input array itself.
-template <size_t kWidth, size_t kOuts, class Block>
-HWY_INLINE void over_blocks(size_t n, const double* in, double* const (&outs)[kOuts], Block block) {
-  const size_t lanes = hn::Lanes(D());
-  size_t i = 0;
-  for (; i + lanes <= n; i += lanes) {
-    double* at[kOuts];
-    for (size_t k = 0; k < kOuts; ++k) at[k] = outs[k] + i;
-    block(in + kWidth * i, at, lanes);
-  }
-  const size_t count = n - i;
-  if (count == 0) return;
-  HWY_ALIGN double in_copy[kWidth * kMaxLanes] = {};
-  HWY_ALIGN double out_copy[kOuts][kMaxLanes];
-  std::memcpy(in_copy, in + kWidth * i, kWidth * count * sizeof(double));
-  double* at[kOuts];
-  for (size_t k = 0; k < kOuts; ++k) at[k] = out_copy[k];
-  block(in_copy, at, count);
-  for (size_t k = 0; k < kOuts; ++k) std::memcpy(outs[k] + i, out_copy[k], count * sizeof(double));
-}
 
 void RedupiN(size_t n, const double* x, double* r) {
   const D d;
@@ -250,8 +223,7 @@ HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
 // computed but not kept (they may raise exception flags it would not).
 void CchshN(size_t n, const double* x, double* c, double* s) {
   const D d;
-  for (size_t i = 0; i < n; i += kChunk) {
-    const size_t count = n - i < kChunk ? n - i : kChunk;
+  over_chunks<kChunk>(n, [&](size_t i, size_t count) {
     // Most chunks hold only arguments whose pair comes from e: their blocks
     // skip the tests of the other paths.
     const bool exp_only = all_from_exp(x + i, count);
@@ -265,7 +237,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
       hn::StoreU(cv, d, out[0]);
       hn::StoreU(sv, d, out[1]);
     });
-  }
+  });
 }
 
 #else  // the layer's calls per element
@@ -303,8 +275,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
     direct_c[j] = 1.0;
     direct_s[j] = 0.0;
   }
-  for (size_t i = 0; i < n; i += kChunk) {
-    const size_t count = n - i < kChunk ? n - i : kChunk;
+  over_chunks<kChunk>(n, [&](size_t i, size_t count) {
     // Most chunks hold only arguments for which the scalar routine makes one
     // call, _exp(x), and takes the pair from it: such a chunk is recognised
     // with vector comparisons (a scalar test per element measured about a
@@ -374,7 +345,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
     if (any_direct || any_from_half) {
       for (size_t j = 0; j < count; ++j) path[j] = kFromExp;
     }
-  }
+  });
 }
 
 #endif  // TAVRIN_SLEEF_VECTORS

@@ -163,6 +163,15 @@ HWY_BEFORE_NAMESPACE();
 namespace tavrin_fn {
 namespace TAVRIN_FUNCTION_STEPS_NAMESPACE {
 
+// ---- the linear range -------------------------------------------------------
+
+// Where cosh t and sinh t round to 1 and t, and cos t and sin t to 1 and t
+// (kLinear): the pairs are then taken without a call.
+template <class L>
+inline typename L::M is_linear(typename L::V t) {
+  return L::abs(t) < L::set(kLinear);
+}
+
 // ---- e^x as E 2^k, for x outside [kExpLow, kExpHigh] --------------------
 
 // The reduced argument r = x - k ln 2, |r| <= ln 2 / 2, of the clamped x, and

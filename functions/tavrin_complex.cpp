@@ -35,7 +35,7 @@ constexpr double kInf = HUGE_VAL;
 // cosh t and sinh t: (1, t) where |t| < 2^-27, where they round so; else
 // _cchsh.
 inline void hyperbolic_pair(double t, double& ch, double& sh) {
-  if (std::fabs(t) < tavrin_fn::kLinear) {
+  if (is_linear<ScalarLanes>(t)) {
     ch = 1.0;
     sh = t;
     return;
@@ -46,7 +46,7 @@ inline void hyperbolic_pair(double t, double& ch, double& sh) {
 // sin t and cos t: (t, 1) where |t| < 2^-27, where they round so; else
 // _sincos.
 inline void circular_pair(double t, double& s, double& c) {
-  if (std::fabs(t) < tavrin_fn::kLinear) {
+  if (is_linear<ScalarLanes>(t)) {
     s = t;
     c = 1.0;
     return;
