@@ -107,6 +107,12 @@ TAVRIN_FN_BITS_ARE(kRoundToInteger, 0x4338000000000000u);
 constexpr double kFirstScale = 1000.0;
 TAVRIN_FN_BITS_ARE(kFirstScale, 0x408F400000000000u);
 
+// Up to this |t| _cchsh calls _cosh and _sinh, beyond it _exp (tavrin_subr.h):
+// the batch forms give it the arguments of each path apart, which changes the
+// time only. 0x3FE0000000000000 = 0.5
+constexpr double kCchshCallsCoshSinh = 0.5;
+TAVRIN_FN_BITS_ARE(kCchshCallsCoshSinh, 0x3FE0000000000000u);
+
 // The lane kit of a single double.
 struct ScalarLanes {
   using V = double;

@@ -1,0 +1,682 @@
+// SPDX-License-Identifier: MIT
+// The batch forms tavrin_ctan_n ... tavrin_cexp_n: w[i] has the bits of the
+// scalar function on z[i].
+//
+// With Google Highway (TAVRIN_SUBR_HAVE_HWY) the kernels run the templates of
+// function_steps.h on vectors, compiled once per instruction set by
+// foreach_target.h and chosen at the first call for the running CPU. The
+// arrays go in chunks. Each chunk first sorts its elements by the path the
+// scalar function takes (the main path; the second one, the saturated tangent
+// or e^x beyond the exponential's range; special values and the rest, which
+// the scalar function computes element by element) and gathers each path's
+// elements together, so that a vector holds elements of one path and each
+// element pays for its own path only; a chunk of the main path alone is
+// worked where it lies. Within a path the pairs follow the same partition:
+// the hyperbolic pair through the support routine's batch form on the
+// arguments of each of its paths apart, the series through _ctans_n on the
+// elements whose denominator cancels.
+//
+// Over the C library's layer the kernels make the layer calls the scalar
+// function makes, element by element, and the rest in vectors. Over SLEEF's
+// layer (TAVRIN_FN_BATCH_SLEEF) they call SLEEF's vector sincos and exp,
+// whose lanes have the bits of the scalar layer. Lanes that compute values
+// nobody keeps (padding, the sincos of a lane whose pair is linear) may raise
+// floating-point exception flags the scalar calls would not.
+// Without Highway each batch form is a loop over the scalar function.
+#include <cmath>
+#include <complex>
+#include <cstddef>
+
+#include "fp_rules.h"
+#include "tavrin_complex.h"
+
+#ifndef TAVRIN_FN_BATCH_SLEEF
+#define TAVRIN_FN_BATCH_SLEEF 0
+#endif
+
+using complex = std::complex<double>;
+
+#if TAVRIN_SUBR_HAVE_HWY
+
+#include <cstdint>
+#include <cstring>
+
+#include "mathlib.h"
+#include "tavrin_subr.h"
+
+// SLEEF's deterministic 1.0-ulp functions without fused multiply-add, whose
+// every lane has the bits of the scalar layer.
+#if TAVRIN_FN_BATCH_SLEEF && !defined(TAVRIN_FN_BATCH_SLEEF_DECLARED)
+#define TAVRIN_FN_BATCH_SLEEF_DECLARED
+#include <sleef.h>
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+// sleef.h declares the AVX and AVX-512 variants only where the whole file is
+// compiled for them; here only the kernels that call them are.
+extern "C" {
+#ifndef __AVX__
+#ifndef Sleef___m256d_2_DEFINED
+typedef struct {
+  __m256d x, y;
+} Sleef___m256d_2;
+#define Sleef___m256d_2_DEFINED
+#endif
+__attribute__((target("avx"))) Sleef___m256d_2 Sleef_cinz_sincosd4_u10avx(__m256d);
+__attribute__((target("avx"))) __m256d Sleef_cinz_expd4_u10avx(__m256d);
+#endif
+#ifndef __AVX512F__
+#ifndef Sleef___m512d_2_DEFINED
+typedef struct {
+  __m512d x, y;
+} Sleef___m512d_2;
+#define Sleef___m512d_2_DEFINED
+#endif
+__attribute__((target("avx512f"))) Sleef___m512d_2 Sleef_cinz_sincosd8_u10avx512fnofma(__m512d);
+__attribute__((target("avx512f"))) __m512d Sleef_cinz_expd8_u10avx512fnofma(__m512d);
+#endif
+}
+#endif
+#endif
+
+// As for the support routines' kernels: no sizeless vectors (SVE, RVV), and
+// AVX3_DL among the compiled targets.
+#ifndef HWY_DISABLED_TARGETS
+#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
+#endif
+#ifndef HWY_WANT_AVX3_DL
+#define HWY_WANT_AVX3_DL 1
+#endif
+
+// (Found in this directory, which comes first on the include path.)
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "batch.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "batch_blocks.h"    // over_blocks and over_chunks, for the target being compiled
+#include "function_steps.h"  // the templates, for the target being compiled
+
+HWY_BEFORE_NAMESPACE();
+namespace tavrin_fn {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+using tavrin::HWY_NAMESPACE::kMaxLanes;
+using tavrin::HWY_NAMESPACE::over_blocks;
+using tavrin::HWY_NAMESPACE::over_chunks;
+
+// The lane kit of a vector of doubles.
+struct VectorLanes {
+  using D = hn::ScalableTag<double>;
+  using V = hn::Vec<D>;
+  using M = hn::Mask<D>;
+  static V set(double c) { return hn::Set(D(), c); }
+  static V select(M m, V a, V b) { return hn::IfThenElse(m, a, b); }
+  static M both(M m, M n) { return hn::And(m, n); }
+  static V abs(V v) { return hn::Abs(v); }
+  static V neg(V v) { return hn::Neg(v); }
+  static V copysign(V magnitude, V sign) { return hn::CopySign(magnitude, sign); }
+  // As the scalar kit's a < b ? a : b and a > b ? a : b for numbers (exp_reduce
+  // is given finite arguments only).
+  static V min(V a, V b) { return hn::Min(a, b); }
+  static V max(V a, V b) { return hn::Max(a, b); }
+  static V round_to_integer(V v) { return (v + set(kRoundToInteger)) - set(kRoundToInteger); }
+  // 2^k for integer-valued k in [-1022, 1023], from its bit pattern.
+  static V pow2(V k) {
+    const hn::RebindToSigned<D> di;
+    return hn::BitCast(D(), hn::ShiftLeft<52>(hn::ConvertTo(di, k) + hn::Set(di, 1023)));
+  }
+};
+
+using D = VectorLanes::D;
+using V = VectorLanes::V;
+using M = VectorLanes::M;
+using L = VectorLanes;
+
+// Elements per chunk: a multiple of every target's lane count.
+constexpr size_t kChunk = 128;
+static_assert(kChunk % kMaxLanes == 0, "whole vectors per chunk");
+
+// n rounded up to whole vectors.
+HWY_INLINE size_t whole(size_t n) {
+  const size_t lanes = hn::Lanes(D());
+  return (n + lanes - 1) / lanes * lanes;
+}
+
+// Fills the lanes past the n elements of v, up to whole vectors, with value:
+// the vectors over the array then compute with defined, harmless lanes.
+HWY_INLINE void pad(double* v, size_t n, double value) {
+  for (size_t k = n; k < whole(n); ++k) v[k] = value;
+}
+
+// Calls f(k) for the first lane k of each vector over n > 0 elements.
+template <class F>
+HWY_INLINE void over_vectors(size_t n, F f) {
+  const size_t lanes = hn::Lanes(D());
+  size_t k = 0;
+  do {
+    f(k);
+    k += lanes;
+  } while (k < n);
+}
+
+// ---- gathering the elements of a path ------------------------------------
+
+// The positions of a path's elements in their chunk.
+struct Positions {
+  std::uint32_t at[kChunk];
+  size_t n = 0;
+};
+
+// dst[k] = src[p.at[k]], padded with value.
+HWY_INLINE void gather(const Positions& p, const double* src, double* dst, double value) {
+  for (size_t k = 0; k < p.n; ++k) dst[k] = src[p.at[k]];
+  pad(dst, p.n, value);
+}
+
+// dst[p.at[k]] = src[k].
+HWY_INLINE void scatter(const Positions& p, const double* src, double* dst) {
+  for (size_t k = 0; k < p.n; ++k) dst[p.at[k]] = src[k];
+}
+
+// ---- the layer's functions -------------------------------------------------
+
+#undef TAVRIN_FN_SLEEF_VECTORS
+#if TAVRIN_FN_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_SSSE3
+#define TAVRIN_FN_SLEEF_VECTORS(f) Sleef_cinz_##f##d2_u10sse2
+#elif TAVRIN_FN_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_SSE4
+#define TAVRIN_FN_SLEEF_VECTORS(f) Sleef_cinz_##f##d2_u10sse4
+#elif TAVRIN_FN_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_AVX2
+#define TAVRIN_FN_SLEEF_VECTORS(f) Sleef_cinz_##f##d4_u10avx
+#elif TAVRIN_FN_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+#define TAVRIN_FN_SLEEF_VECTORS(f) Sleef_cinz_##f##d8_u10avx512fnofma
+#elif TAVRIN_FN_BATCH_SLEEF && HWY_ARCH_ARM_A64 && HWY_TARGET == HWY_NEON
+#define TAVRIN_FN_SLEEF_VECTORS(f) Sleef_cinz_##f##d2_u10advsimdnofma
+#endif
+
+#ifdef TAVRIN_FN_SLEEF_VECTORS
+
+// sin t and cos t as circular_pair takes them: (t, 1) in the linear range,
+// else SLEEF's sincos, on whole vectors (t padded).
+HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    const V v = hn::Load(d, t + k);
+    const auto sc = TAVRIN_FN_SLEEF_VECTORS(sincos)(v.raw);
+    const M linear = is_linear<L>(v);
+    hn::Store(hn::IfThenElse(linear, v, V{sc.x}), d, s + k);
+    hn::Store(hn::IfThenElse(linear, hn::Set(d, 1.0), V{sc.y}), d, c + k);
+  });
+}
+
+// e[k] = _exp(x[k]) on whole vectors (x padded).
+HWY_INLINE void exps(size_t n, const double* x, double* e) {
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    hn::Store(V{TAVRIN_FN_SLEEF_VECTORS(exp)(hn::Load(d, x + k).raw)}, d, e + k);
+  });
+}
+
+#else  // the layer's calls, element by element
+
+HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
+  for (size_t k = 0; k < n; ++k) {
+    if (is_linear<ScalarLanes>(t[k])) {
+      s[k] = t[k];
+      c[k] = 1.0;
+    } else {
+      _sincos(t[k], s + k, c + k);
+    }
+  }
+  pad(s, n, 0.0);
+  pad(c, n, 1.0);
+}
+
+HWY_INLINE void exps(size_t n, const double* x, double* e) {
+  for (size_t k = 0; k < n; ++k) e[k] = _exp(x[k]);
+  pad(e, n, 1.0);
+}
+
+#endif  // TAVRIN_FN_SLEEF_VECTORS
+
+// cosh t and sinh t as hyperbolic_pair takes them: (1, t) in the linear
+// range, else _cchsh through _cchsh_n. The arguments of _cchsh's two paths
+// (|t| <= 0.5: _cosh and _sinh; beyond: _exp) go to _cchsh_n apart, so that
+// each pays for its own path; an array of one path goes whole. t is padded.
+HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
+  const D d;
+  bool any_linear = false;
+  bool any_direct = false;
+  bool all_direct = true;
+  over_vectors(n, [&](size_t k) {
+    const V v = hn::Load(d, t + k);
+    const M live = hn::FirstN(d, n - k);
+    const M direct = hn::And(live, hn::Abs(v) <= hn::Set(d, kCchshCallsCoshSinh));
+    any_linear = any_linear || !hn::AllFalse(d, hn::And(live, is_linear<L>(v)));
+    any_direct = any_direct || !hn::AllFalse(d, direct);
+    all_direct = all_direct && hn::AllTrue(d, hn::Or(direct, hn::Not(live)));
+  });
+  if (!any_linear && (all_direct || !any_direct)) {
+    _cchsh_n(n, t, ch, sh);
+  } else {
+    Positions direct, other;
+    for (size_t k = 0; k < n; ++k) {
+      if (is_linear<ScalarLanes>(t[k])) {
+        ch[k] = 1.0;
+        sh[k] = t[k];
+      } else if (std::fabs(t[k]) <= kCchshCallsCoshSinh) {
+        direct.at[direct.n++] = static_cast<std::uint32_t>(k);
+      } else {
+        other.at[other.n++] = static_cast<std::uint32_t>(k);
+      }
+    }
+    HWY_ALIGN double arg[kChunk];
+    HWY_ALIGN double c[kChunk];
+    HWY_ALIGN double s[kChunk];
+    for (const Positions* p : {&direct, &other}) {
+      if (p->n == 0) continue;
+      gather(*p, t, arg, 0.0);
+      _cchsh_n(p->n, arg, c, s);
+      scatter(*p, c, ch);
+      scatter(*p, s, sh);
+    }
+  }
+  pad(ch, n, 1.0);
+  pad(sh, n, 0.0);
+}
+
+// h cos y + i h sin y for h = e^x, or e^x / 2 where half, x finite outside
+// [kExpLow, kExpHigh] (padded): E 2^k, each product rounded once.
+HWY_INLINE void scaled_parts(size_t n, const double* x, bool half, const double* cy,
+                             const double* sy, double* re, double* im) {
+  const D d;
+  HWY_ALIGN double r[kChunk];
+  HWY_ALIGN double k[kChunk];
+  HWY_ALIGN double e[kChunk];
+  over_vectors(n, [&](size_t j) {
+    V kv;
+    hn::Store(exp_reduce<L>(hn::Load(d, x + j), kv), d, r + j);
+    hn::Store(half ? exp_halved_scale<L>(kv) : kv, d, k + j);
+  });
+  exps(n, r, e);
+  over_vectors(n, [&](size_t j) {
+    V rv, iv;
+    exp_scaled_parts<L>(hn::Load(d, e + j), hn::Load(d, k + j), hn::Load(d, cy + j),
+                        hn::Load(d, sy + j), rv, iv);
+    hn::Store(rv, d, re + j);
+    hn::Store(iv, d, im + j);
+  });
+}
+
+// ---- the functions' paths ----------------------------------------------------
+// Each family gives, for the parts p + iq of its argument (a + ib for tan,
+// x + iy for the others): main and second, the masks of its two vector paths;
+// main_path and second_path, which compute n gathered elements (padded) into
+// re and im; and scalar, the scalar function for the other elements.
+
+// tan(a + ib): the main path for |b| <= 20 (|a| below 2^1022, where 2a is
+// finite), the saturated one for |b| > 20.
+struct TanFamily {
+  static M main(V a, V b) {
+    return hn::And(hn::Abs(a) < hn::Set(D(), kDoubleAngleFinite),
+                   hn::Abs(b) <= hn::Set(D(), kTanhSaturated));
+  }
+  static M second(V a, V b) {
+    const D d;
+    return hn::And(
+        hn::Abs(a) < hn::Set(d, kDoubleAngleFinite),
+        hn::And(hn::Abs(b) > hn::Set(d, kTanhSaturated), hn::Abs(b) < hn::Set(d, HUGE_VAL)));
+  }
+
+  // (sin 2a + i sinh 2b) / (cos 2a + cosh 2b); where the denominator cancels,
+  // the series for |a| <= 2^26 (through _ctans_n), 2 cos^2 a + sinh^2 2b /
+  // (cosh 2b + 1) beyond.
+  static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
+                                     double* im) {
+    const D d;
+    HWY_ALIGN double ta[kChunk];
+    HWY_ALIGN double tb[kChunk];
+    HWY_ALIGN double s2a[kChunk];
+    HWY_ALIGN double c2a[kChunk];
+    HWY_ALIGN double ch[kChunk];
+    HWY_ALIGN double sh[kChunk];
+    HWY_ALIGN double den[kChunk];
+    over_vectors(n, [&](size_t k) {
+      hn::Store(doubled<L>(hn::Load(d, a + k)), d, ta + k);
+      hn::Store(doubled<L>(hn::Load(d, b + k)), d, tb + k);
+    });
+    circular_pairs(n, ta, s2a, c2a);
+    hyperbolic_pairs(n, tb, ch, sh);
+    bool any_cancels = false;
+    over_vectors(n, [&](size_t k) {
+      const V c2 = hn::Load(d, c2a + k);
+      const V dv = tan_denominator<L>(c2, hn::Load(d, ch + k));
+      hn::Store(dv, d, den + k);
+      const M live = hn::FirstN(d, n - k);
+      any_cancels = any_cancels || !hn::AllFalse(d, hn::And(live, tan_cancels<L>(dv, c2)));
+    });
+    if (any_cancels) {
+      Positions series;
+      for (size_t k = 0; k < n; ++k) {
+        if (!tan_cancels<ScalarLanes>(den[k], c2a[k])) continue;
+        if (std::fabs(a[k]) <= kSeriesReduces) {
+          series.at[series.n++] = static_cast<std::uint32_t>(k);
+        } else {
+          den[k] = tan_far_denominator<ScalarLanes>(_cos(a[k]), ch[k], sh[k]);
+        }
+      }
+      if (series.n != 0) {
+        HWY_ALIGN double z[2 * kChunk];
+        HWY_ALIGN double sum[kChunk];
+        for (size_t k = 0; k < series.n; ++k) {
+          z[2 * k] = a[series.at[k]];
+          z[2 * k + 1] = b[series.at[k]];
+        }
+        _ctans_n(series.n, reinterpret_cast<const complex*>(z), sum);
+        scatter(series, sum, den);
+      }
+    }
+    over_vectors(n, [&](size_t k) {
+      V rv, iv;
+      tan_from_denominator<L>(hn::Load(d, s2a + k), hn::Load(d, sh + k), hn::Load(d, den + k), rv,
+                              iv);
+      hn::Store(rv, d, re + k);
+      hn::Store(iv, d, im + k);
+    });
+  }
+
+  // 2 sin 2a e^-2|b| + i(+-1).
+  static HWY_NOINLINE void second_path(size_t n, const double* a, const double* b, double* re,
+                                       double* im) {
+    const D d;
+    HWY_ALIGN double ta[kChunk];
+    HWY_ALIGN double s2a[kChunk];
+    HWY_ALIGN double c2a[kChunk];
+    HWY_ALIGN double arg[kChunk];
+    HWY_ALIGN double e[kChunk];
+    over_vectors(n, [&](size_t k) {
+      hn::Store(doubled<L>(hn::Load(d, a + k)), d, ta + k);
+      const V bv = hn::Load(d, b + k);
+      hn::Store(tan_saturated_exp_arg<L>(bv, tan_exp_twice<L>(bv)), d, arg + k);
+    });
+    circular_pairs(n, ta, s2a, c2a);
+    exps(n, arg, e);
+    over_vectors(n, [&](size_t k) {
+      const V bv = hn::Load(d, b + k);
+      const V rv =
+          tan_saturated_real<L>(hn::Load(d, s2a + k), hn::Load(d, e + k), tan_exp_twice<L>(bv));
+      hn::Store(rv, d, re + k);
+      hn::Store(tan_saturated_imag<L>(bv), d, im + k);
+    });
+  }
+
+  static complex scalar(double a, double b) { return tavrin_ctan(complex(a, b)); }
+};
+
+// cosh(x + iy) (kSinh false) and sinh(x + iy) (kSinh true): the main path for
+// |x| <= 709, e^|x| / 2 as E 2^k beyond.
+template <bool kSinh>
+struct HyperbolicFamily {
+  static M main(V x, V y) {
+    const D d;
+    return hn::And(hn::Abs(x) <= hn::Set(d, kExpHigh), hn::Abs(y) < hn::Set(d, HUGE_VAL));
+  }
+  static M second(V x, V y) {
+    const D d;
+    return hn::And(hn::And(hn::Abs(x) > hn::Set(d, kExpHigh), hn::Abs(x) < hn::Set(d, HUGE_VAL)),
+                   hn::Abs(y) < hn::Set(d, HUGE_VAL));
+  }
+
+  static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,
+                                     double* im) {
+    const D d;
+    HWY_ALIGN double sy[kChunk];
+    HWY_ALIGN double cy[kChunk];
+    HWY_ALIGN double ch[kChunk];
+    HWY_ALIGN double sh[kChunk];
+    circular_pairs(n, y, sy, cy);
+    hyperbolic_pairs(n, x, ch, sh);
+    over_vectors(n, [&](size_t k) {
+      const V c = hn::Load(d, ch + k);
+      const V s = hn::Load(d, sh + k);
+      V rv, iv;
+      times_cis<L>(kSinh ? s : c, kSinh ? c : s, hn::Load(d, cy + k), hn::Load(d, sy + k), rv, iv);
+      hn::Store(rv, d, re + k);
+      hn::Store(iv, d, im + k);
+    });
+  }
+
+  static HWY_NOINLINE void second_path(size_t n, const double* x, const double* y, double* re,
+                                       double* im) {
+    const D d;
+    HWY_ALIGN double sy[kChunk];
+    HWY_ALIGN double cy[kChunk];
+    HWY_ALIGN double ax[kChunk];
+    circular_pairs(n, y, sy, cy);
+    over_vectors(n, [&](size_t k) { hn::Store(hn::Abs(hn::Load(d, x + k)), d, ax + k); });
+    scaled_parts(n, ax, true, cy, sy, re, im);
+    // The odd part (sinh x) takes x's sign.
+    double* odd = kSinh ? re : im;
+    over_vectors(n, [&](size_t k) {
+      hn::Store(odd_sign<L>(hn::Load(d, x + k), hn::Load(d, odd + k)), d, odd + k);
+    });
+  }
+
+  static complex scalar(double x, double y) {
+    return kSinh ? tavrin_csinh(complex(x, y)) : tavrin_ccosh(complex(x, y));
+  }
+};
+
+// exp(x + iy): the main path for x in [-708, 709], E 2^k beyond.
+struct ExpFamily {
+  static M main(V x, V y) {
+    const D d;
+    return hn::And(hn::And(x >= hn::Set(d, kExpLow), x <= hn::Set(d, kExpHigh)),
+                   hn::Abs(y) < hn::Set(d, HUGE_VAL));
+  }
+  static M second(V x, V y) {
+    const D d;
+    const M outside = hn::Or(x<hn::Set(d, kExpLow), x> hn::Set(d, kExpHigh));
+    return hn::And(hn::And(outside, hn::Abs(x) < hn::Set(d, HUGE_VAL)),
+                   hn::Abs(y) < hn::Set(d, HUGE_VAL));
+  }
+
+  static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,
+                                     double* im) {
+    const D d;
+    HWY_ALIGN double sy[kChunk];
+    HWY_ALIGN double cy[kChunk];
+    HWY_ALIGN double e[kChunk];
+    circular_pairs(n, y, sy, cy);
+    exps(n, x, e);
+    over_vectors(n, [&](size_t k) {
+      const V ev = hn::Load(d, e + k);
+      V rv, iv;
+      times_cis<L>(ev, ev, hn::Load(d, cy + k), hn::Load(d, sy + k), rv, iv);
+      hn::Store(rv, d, re + k);
+      hn::Store(iv, d, im + k);
+    });
+  }
+
+  static HWY_NOINLINE void second_path(size_t n, const double* x, const double* y, double* re,
+                                       double* im) {
+    HWY_ALIGN double sy[kChunk];
+    HWY_ALIGN double cy[kChunk];
+    circular_pairs(n, y, sy, cy);
+    scaled_parts(n, x, false, cy, sy, re, im);
+  }
+
+  static complex scalar(double x, double y) { return tavrin_cexp(complex(x, y)); }
+};
+
+// ---- the chunks --------------------------------------------------------------
+
+// The path of each element: the family's main path, its second, or the scalar
+// function.
+enum Path : std::uint32_t { kMain, kSecond, kScalar };
+
+// The function F over the array: z rotated by i first where kRotateIn (cos,
+// sin, tanh from cosh, sinh, tan), the result by -i where kRotateOut (sin,
+// tanh). All inputs of a chunk are read before its results are stored.
+template <class F, bool kRotateIn, bool kRotateOut>
+void over_array(size_t n, const double* z, double* w) {
+  const D d;
+  const size_t lanes = hn::Lanes(d);
+  HWY_ALIGN double p[kChunk];
+  HWY_ALIGN double q[kChunk];
+  HWY_ALIGN double re[kChunk];
+  HWY_ALIGN double im[kChunk];
+  HWY_ALIGN double path[kChunk];
+  over_chunks<kChunk>(n, [&](size_t i, size_t count) {
+    double* const parts[2] = {p, q};
+    over_blocks<2>(count, z + 2 * i, parts, [&](const double* in, double* const* out, size_t) {
+      V u, v, pv, qv;
+      hn::LoadInterleaved2(d, in, u, v);
+      if (kRotateIn) {
+        times_i<L>(u, v, pv, qv);
+      } else {
+        pv = u;
+        qv = v;
+      }
+      hn::Store(pv, d, out[0]);
+      hn::Store(qv, d, out[1]);
+    });
+    pad(p, count, 0.0);
+    pad(q, count, 0.0);
+    bool all_main = true;
+    over_vectors(count, [&](size_t k) {
+      const V pv = hn::Load(d, p + k);
+      const V qv = hn::Load(d, q + k);
+      const V code = hn::IfThenElse(
+          F::main(pv, qv), hn::Set(d, kMain),
+          hn::IfThenElse(F::second(pv, qv), hn::Set(d, kSecond), hn::Set(d, kScalar)));
+      hn::Store(code, d, path + k);
+      all_main = all_main && hn::AllTrue(d, hn::Eq(code, hn::Set(d, kMain)));
+    });
+    if (all_main) {
+      F::main_path(count, p, q, re, im);
+    } else {
+      Positions on[3];
+      for (size_t k = 0; k < count; ++k) {
+        Positions& to = on[static_cast<std::uint32_t>(path[k])];
+        to.at[to.n++] = static_cast<std::uint32_t>(k);
+      }
+      HWY_ALIGN double gp[kChunk];
+      HWY_ALIGN double gq[kChunk];
+      HWY_ALIGN double gre[kChunk];
+      HWY_ALIGN double gim[kChunk];
+      for (Path which : {kMain, kSecond}) {
+        const Positions& at = on[which];
+        if (at.n == 0) continue;
+        gather(at, p, gp, 0.0);
+        gather(at, q, gq, 0.0);
+        if (which == kMain) {
+          F::main_path(at.n, gp, gq, gre, gim);
+        } else {
+          F::second_path(at.n, gp, gq, gre, gim);
+        }
+        scatter(at, gre, re);
+        scatter(at, gim, im);
+      }
+      for (size_t k = 0; k < on[kScalar].n; ++k) {
+        const std::uint32_t j = on[kScalar].at[k];
+        const complex r = F::scalar(p[j], q[j]);
+        re[j] = r.real();
+        im[j] = r.imag();
+      }
+    }
+    // Interleaved again, rotated where asked; the last partial block through
+    // a copy.
+    double* const out = w + 2 * i;
+    size_t k = 0;
+    const auto result = [&](size_t at, V& u, V& v) {
+      const V rv = hn::Load(d, re + at);
+      const V iv = hn::Load(d, im + at);
+      if (kRotateOut) {
+        times_minus_i<L>(rv, iv, u, v);
+      } else {
+        u = rv;
+        v = iv;
+      }
+    };
+    for (; k + lanes <= count; k += lanes) {
+      V u, v;
+      result(k, u, v);
+      hn::StoreInterleaved2(u, v, d, out + 2 * k);
+    }
+    if (k < count) {
+      pad(re, count, 0.0);
+      pad(im, count, 0.0);
+      HWY_ALIGN double last[2 * kMaxLanes];
+      V u, v;
+      result(k, u, v);
+      hn::StoreInterleaved2(u, v, d, last);
+      std::memcpy(out + 2 * k, last, 2 * (count - k) * sizeof(double));
+    }
+  });
+}
+
+void CtanN(size_t n, const double* z, double* w) { over_array<TanFamily, false, false>(n, z, w); }
+void CtanhN(size_t n, const double* z, double* w) { over_array<TanFamily, true, true>(n, z, w); }
+void CcosN(size_t n, const double* z, double* w) {
+  over_array<HyperbolicFamily<false>, true, false>(n, z, w);
+}
+void CcoshN(size_t n, const double* z, double* w) {
+  over_array<HyperbolicFamily<false>, false, false>(n, z, w);
+}
+void CsinN(size_t n, const double* z, double* w) {
+  over_array<HyperbolicFamily<true>, true, true>(n, z, w);
+}
+void CsinhN(size_t n, const double* z, double* w) {
+  over_array<HyperbolicFamily<true>, false, false>(n, z, w);
+}
+void CexpN(size_t n, const double* z, double* w) { over_array<ExpFamily, false, false>(n, z, w); }
+
+}  // namespace HWY_NAMESPACE
+}  // namespace tavrin_fn
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace tavrin_fn {
+HWY_EXPORT(CtanN);
+HWY_EXPORT(CtanhN);
+HWY_EXPORT(CcosN);
+HWY_EXPORT(CcoshN);
+HWY_EXPORT(CsinN);
+HWY_EXPORT(CsinhN);
+HWY_EXPORT(CexpN);
+}  // namespace tavrin_fn
+
+// std::complex<double> is an array of two doubles, real part first.
+#define TAVRIN_FN_BATCH(name, kernel)                                        \
+  extern "C" void name(size_t n, const complex* z, complex* w) {             \
+    using namespace tavrin_fn;                                               \
+    if (n != 0) {                                                            \
+      HWY_DYNAMIC_DISPATCH(kernel)                                           \
+      (n, reinterpret_cast<const double*>(z), reinterpret_cast<double*>(w)); \
+    }                                                                        \
+  }
+TAVRIN_FN_BATCH(tavrin_ctan_n, CtanN)
+TAVRIN_FN_BATCH(tavrin_ctanh_n, CtanhN)
+TAVRIN_FN_BATCH(tavrin_ccos_n, CcosN)
+TAVRIN_FN_BATCH(tavrin_ccosh_n, CcoshN)
+TAVRIN_FN_BATCH(tavrin_csin_n, CsinN)
+TAVRIN_FN_BATCH(tavrin_csinh_n, CsinhN)
+TAVRIN_FN_BATCH(tavrin_cexp_n, CexpN)
+#endif  // HWY_ONCE
+
+#else  // without Highway: the scalar function element by element
+
+#define TAVRIN_FN_BATCH(name, scalar)                                    \
+  extern "C" void name(size_t n, const complex* z, complex* w) {         \
+    for (size_t i = 0; i < n; ++i) w[i] = scalar(z[i]); /* z[i] first */ \
+  }
+TAVRIN_FN_BATCH(tavrin_ctan_n, tavrin_ctan)
+TAVRIN_FN_BATCH(tavrin_ctanh_n, tavrin_ctanh)
+TAVRIN_FN_BATCH(tavrin_ccos_n, tavrin_ccos)
+TAVRIN_FN_BATCH(tavrin_ccosh_n, tavrin_ccosh)
+TAVRIN_FN_BATCH(tavrin_csin_n, tavrin_csin)
+TAVRIN_FN_BATCH(tavrin_csinh_n, tavrin_csinh)
+TAVRIN_FN_BATCH(tavrin_cexp_n, tavrin_cexp)
+
+#endif  // TAVRIN_SUBR_HAVE_HWY
