@@ -18,10 +18,6 @@
 #include "fp_rules.h"
 #include "tavrin_subr.h"
 
-#ifndef TAVRIN_SUBR_BATCH_SLEEF
-#define TAVRIN_SUBR_BATCH_SLEEF 0
-#endif
-
 #if TAVRIN_SUBR_HAVE_HWY
 
 #include <cstring>
@@ -29,54 +25,17 @@
 #include "mathlib.h"
 
 // With SLEEF's layer in the library (TAVRIN_SUBR_BATCH_SLEEF), _cchsh_n calls
-// the layer's functions on whole vectors: the variants of SLEEF's
-// deterministic 1.0-ulp family without fused multiply-add, whose every lane
-// has the bits of the scalar layer.
-#if TAVRIN_SUBR_BATCH_SLEEF && !defined(TAVRIN_SUBR_BATCH_SLEEF_DECLARED)
-#define TAVRIN_SUBR_BATCH_SLEEF_DECLARED
-#include <sleef.h>
-#if defined(__x86_64__) || defined(_M_X64)
-#include <immintrin.h>
-// sleef.h declares the AVX and AVX-512 variants only where the whole file is
-// compiled for them; here only the kernels that call them are. Declared with
-// their target, so that the vector arguments pass in AVX registers.
-extern "C" {
-#ifndef __AVX__
-__attribute__((target("avx"))) __m256d Sleef_cinz_expd4_u10avx(__m256d);
-__attribute__((target("avx"))) __m256d Sleef_cinz_coshd4_u10avx(__m256d);
-__attribute__((target("avx"))) __m256d Sleef_cinz_sinhd4_u10avx(__m256d);
-#endif
-#ifndef __AVX512F__
-__attribute__((target("avx512f"))) __m512d Sleef_cinz_expd8_u10avx512fnofma(__m512d);
-__attribute__((target("avx512f"))) __m512d Sleef_cinz_coshd8_u10avx512fnofma(__m512d);
-__attribute__((target("avx512f"))) __m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m512d);
-#endif
-}
-#endif
-#endif
-
-// The templates are written with operators, as the scalar code reads; Highway
-// has no operators on the sizeless vectors of SVE and RVV, so those targets
-// are left out (aarch64 runs the NEON kernels).
-#ifndef HWY_DISABLED_TARGETS
-#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
-#endif
-
-// AVX3_DL among the compiled targets: Highway 1.0.3 otherwise leaves it out,
-// and fails to compile where it is the baseline (-march=native on Ice Lake,
-// Zen 4 and later). The build defines it too, for every source that includes
-// Highway.
-#ifndef HWY_WANT_AVX3_DL
-#define HWY_WANT_AVX3_DL 1
-#endif
+// the layer's functions on whole vectors (batch_targets.h).
+#include "batch_targets.h"
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "batch.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
-#include "batch_blocks.h"  // over_blocks and over_chunks, for the target being compiled
-#include "steps.h"         // the templates, for the target being compiled
+#include "batch_blocks.h"   // over_blocks and over_chunks, for the target being compiled
+#include "batch_targets.h"  // SLEEF's variant for the target being compiled
+#include "steps.h"          // the templates, for the target being compiled
 
 HWY_BEFORE_NAMESPACE();
 namespace tavrin {
@@ -169,16 +128,8 @@ constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
 // The layer's functions on whole vectors where SLEEF has a variant for this
 // target (TAVRIN_SLEEF_VECTORS(f, v) is f on every lane of v).
 #undef TAVRIN_SLEEF_VECTORS
-#if TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_SSSE3
-#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d2_u10sse2((v).raw))
-#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_SSE4
-#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d2_u10sse4((v).raw))
-#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_AVX2
-#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d4_u10avx((v).raw))
-#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
-#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d8_u10avx512fnofma((v).raw))
-#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_ARM_A64 && HWY_TARGET == HWY_NEON
-#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d2_u10advsimdnofma((v).raw))
+#ifdef TAVRIN_SLEEF_VECTOR
+#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(TAVRIN_SLEEF_VECTOR(f)((v).raw))
 #endif
 
 #ifdef TAVRIN_SLEEF_VECTORS

@@ -18,7 +18,7 @@
 //
 // Over the C library's layer the kernels make the layer calls the scalar
 // function makes, element by element, and the rest in vectors. Over SLEEF's
-// layer (TAVRIN_FN_BATCH_SLEEF) they call SLEEF's vector sincos and exp,
+// layer (TAVRIN_SUBR_BATCH_SLEEF) they call SLEEF's vector sincos and exp,
 // whose lanes have the bits of the scalar layer. Lanes that compute values
 // nobody keeps (padding, the sincos of a lane whose pair is linear) may raise
 // floating-point exception flags the scalar calls would not.
@@ -30,10 +30,6 @@
 #include "fp_rules.h"
 #include "tavrin_complex.h"
 
-#ifndef TAVRIN_FN_BATCH_SLEEF
-#define TAVRIN_FN_BATCH_SLEEF 0
-#endif
-
 using complex = std::complex<double>;
 
 #if TAVRIN_SUBR_HAVE_HWY
@@ -44,48 +40,9 @@ using complex = std::complex<double>;
 #include "mathlib.h"
 #include "tavrin_subr.h"
 
-// SLEEF's deterministic 1.0-ulp functions without fused multiply-add, whose
-// every lane has the bits of the scalar layer.
-#if TAVRIN_FN_BATCH_SLEEF && !defined(TAVRIN_FN_BATCH_SLEEF_DECLARED)
-#define TAVRIN_FN_BATCH_SLEEF_DECLARED
-#include <sleef.h>
-#if defined(__x86_64__) || defined(_M_X64)
-#include <immintrin.h>
-// sleef.h declares the AVX and AVX-512 variants only where the whole file is
-// compiled for them; here only the kernels that call them are.
-extern "C" {
-#ifndef __AVX__
-#ifndef Sleef___m256d_2_DEFINED
-typedef struct {
-  __m256d x, y;
-} Sleef___m256d_2;
-#define Sleef___m256d_2_DEFINED
-#endif
-__attribute__((target("avx"))) Sleef___m256d_2 Sleef_cinz_sincosd4_u10avx(__m256d);
-__attribute__((target("avx"))) __m256d Sleef_cinz_expd4_u10avx(__m256d);
-#endif
-#ifndef __AVX512F__
-#ifndef Sleef___m512d_2_DEFINED
-typedef struct {
-  __m512d x, y;
-} Sleef___m512d_2;
-#define Sleef___m512d_2_DEFINED
-#endif
-__attribute__((target("avx512f"))) Sleef___m512d_2 Sleef_cinz_sincosd8_u10avx512fnofma(__m512d);
-__attribute__((target("avx512f"))) __m512d Sleef_cinz_expd8_u10avx512fnofma(__m512d);
-#endif
-}
-#endif
-#endif
-
-// As for the support routines' kernels: no sizeless vectors (SVE, RVV), and
-// AVX3_DL among the compiled targets.
-#ifndef HWY_DISABLED_TARGETS
-#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
-#endif
-#ifndef HWY_WANT_AVX3_DL
-#define HWY_WANT_AVX3_DL 1
-#endif
+// Over SLEEF's layer (TAVRIN_SUBR_BATCH_SLEEF) the kernels call its vector
+// sincos and exp (batch_targets.h, beside the support routines' kernels).
+#include "batch_targets.h"
 
 // (Found in this directory, which comes first on the include path.)
 #undef HWY_TARGET_INCLUDE
@@ -94,6 +51,7 @@ __attribute__((target("avx512f"))) __m512d Sleef_cinz_expd8_u10avx512fnofma(__m5
 #include <hwy/highway.h>
 
 #include "batch_blocks.h"    // over_blocks and over_chunks, for the target being compiled
+#include "batch_targets.h"   // SLEEF's variant for the target being compiled
 #include "function_steps.h"  // the templates, for the target being compiled
 
 HWY_BEFORE_NAMESPACE();
@@ -137,6 +95,12 @@ using L = VectorLanes;
 constexpr size_t kChunk = 128;
 static_assert(kChunk % kMaxLanes == 0, "whole vectors per chunk");
 
+// One value per element of a chunk, aligned for whole vectors.
+struct HWY_ALIGN Column {
+  double v[kChunk];
+  operator double*() { return v; }
+};
+
 // n rounded up to whole vectors.
 HWY_INLINE size_t whole(size_t n) {
   const size_t lanes = hn::Lanes(D());
@@ -160,6 +124,12 @@ HWY_INLINE void over_vectors(size_t n, F f) {
   } while (k < n);
 }
 
+// Stores u and v at lane k of two columns.
+HWY_INLINE void store_pair(V u, V v, double* a, double* b, size_t k) {
+  hn::Store(u, D(), a + k);
+  hn::Store(v, D(), b + k);
+}
+
 // ---- gathering the elements of a path ------------------------------------
 
 // The positions of a path's elements in their chunk.
@@ -181,20 +151,7 @@ HWY_INLINE void scatter(const Positions& p, const double* src, double* dst) {
 
 // ---- the layer's functions -------------------------------------------------
 
-#undef TAVRIN_FN_SLEEF_VECTORS
-#if TAVRIN_FN_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_SSSE3
-#define TAVRIN_FN_SLEEF_VECTORS(f) Sleef_cinz_##f##d2_u10sse2
-#elif TAVRIN_FN_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_SSE4
-#define TAVRIN_FN_SLEEF_VECTORS(f) Sleef_cinz_##f##d2_u10sse4
-#elif TAVRIN_FN_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_AVX2
-#define TAVRIN_FN_SLEEF_VECTORS(f) Sleef_cinz_##f##d4_u10avx
-#elif TAVRIN_FN_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
-#define TAVRIN_FN_SLEEF_VECTORS(f) Sleef_cinz_##f##d8_u10avx512fnofma
-#elif TAVRIN_FN_BATCH_SLEEF && HWY_ARCH_ARM_A64 && HWY_TARGET == HWY_NEON
-#define TAVRIN_FN_SLEEF_VECTORS(f) Sleef_cinz_##f##d2_u10advsimdnofma
-#endif
-
-#ifdef TAVRIN_FN_SLEEF_VECTORS
+#ifdef TAVRIN_SLEEF_VECTOR
 
 // sin t and cos t as circular_pair takes them: (t, 1) in the linear range,
 // else SLEEF's sincos, on whole vectors (t padded).
@@ -202,7 +159,7 @@ HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) 
   const D d;
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, t + k);
-    const auto sc = TAVRIN_FN_SLEEF_VECTORS(sincos)(v.raw);
+    const auto sc = TAVRIN_SLEEF_VECTOR(sincos)(v.raw);
     const M linear = is_linear<L>(v);
     hn::Store(hn::IfThenElse(linear, v, V{sc.x}), d, s + k);
     hn::Store(hn::IfThenElse(linear, hn::Set(d, 1.0), V{sc.y}), d, c + k);
@@ -213,7 +170,7 @@ HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) 
 HWY_INLINE void exps(size_t n, const double* x, double* e) {
   const D d;
   over_vectors(n, [&](size_t k) {
-    hn::Store(V{TAVRIN_FN_SLEEF_VECTORS(exp)(hn::Load(d, x + k).raw)}, d, e + k);
+    hn::Store(V{TAVRIN_SLEEF_VECTOR(exp)(hn::Load(d, x + k).raw)}, d, e + k);
   });
 }
 
@@ -237,7 +194,7 @@ HWY_INLINE void exps(size_t n, const double* x, double* e) {
   pad(e, n, 1.0);
 }
 
-#endif  // TAVRIN_FN_SLEEF_VECTORS
+#endif  // TAVRIN_SLEEF_VECTOR
 
 // cosh t and sinh t as hyperbolic_pair takes them: (1, t) in the linear
 // range, else _cchsh through _cchsh_n. The arguments of _cchsh's two paths
@@ -270,9 +227,7 @@ HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* 
         other.at[other.n++] = static_cast<std::uint32_t>(k);
       }
     }
-    HWY_ALIGN double arg[kChunk];
-    HWY_ALIGN double c[kChunk];
-    HWY_ALIGN double s[kChunk];
+    Column arg, c, s;
     for (const Positions* p : {&direct, &other}) {
       if (p->n == 0) continue;
       gather(*p, t, arg, 0.0);
@@ -290,9 +245,7 @@ HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* 
 HWY_INLINE void scaled_parts(size_t n, const double* x, bool half, const double* cy,
                              const double* sy, double* re, double* im) {
   const D d;
-  HWY_ALIGN double r[kChunk];
-  HWY_ALIGN double k[kChunk];
-  HWY_ALIGN double e[kChunk];
+  Column r, k, e;
   over_vectors(n, [&](size_t j) {
     V kv;
     hn::Store(exp_reduce<L>(hn::Load(d, x + j), kv), d, r + j);
@@ -303,8 +256,7 @@ HWY_INLINE void scaled_parts(size_t n, const double* x, bool half, const double*
     V rv, iv;
     exp_scaled_parts<L>(hn::Load(d, e + j), hn::Load(d, k + j), hn::Load(d, cy + j),
                         hn::Load(d, sy + j), rv, iv);
-    hn::Store(rv, d, re + j);
-    hn::Store(iv, d, im + j);
+    store_pair(rv, iv, re, im, j);
   });
 }
 
@@ -334,13 +286,7 @@ struct TanFamily {
   static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
                                      double* im) {
     const D d;
-    HWY_ALIGN double ta[kChunk];
-    HWY_ALIGN double tb[kChunk];
-    HWY_ALIGN double s2a[kChunk];
-    HWY_ALIGN double c2a[kChunk];
-    HWY_ALIGN double ch[kChunk];
-    HWY_ALIGN double sh[kChunk];
-    HWY_ALIGN double den[kChunk];
+    Column ta, tb, s2a, c2a, ch, sh, den;
     over_vectors(n, [&](size_t k) {
       hn::Store(doubled<L>(hn::Load(d, a + k)), d, ta + k);
       hn::Store(doubled<L>(hn::Load(d, b + k)), d, tb + k);
@@ -367,7 +313,7 @@ struct TanFamily {
       }
       if (series.n != 0) {
         HWY_ALIGN double z[2 * kChunk];
-        HWY_ALIGN double sum[kChunk];
+        Column sum;
         for (size_t k = 0; k < series.n; ++k) {
           z[2 * k] = a[series.at[k]];
           z[2 * k + 1] = b[series.at[k]];
@@ -380,8 +326,7 @@ struct TanFamily {
       V rv, iv;
       tan_from_denominator<L>(hn::Load(d, s2a + k), hn::Load(d, sh + k), hn::Load(d, den + k), rv,
                               iv);
-      hn::Store(rv, d, re + k);
-      hn::Store(iv, d, im + k);
+      store_pair(rv, iv, re, im, k);
     });
   }
 
@@ -389,11 +334,7 @@ struct TanFamily {
   static HWY_NOINLINE void second_path(size_t n, const double* a, const double* b, double* re,
                                        double* im) {
     const D d;
-    HWY_ALIGN double ta[kChunk];
-    HWY_ALIGN double s2a[kChunk];
-    HWY_ALIGN double c2a[kChunk];
-    HWY_ALIGN double arg[kChunk];
-    HWY_ALIGN double e[kChunk];
+    Column ta, s2a, c2a, arg, e;
     over_vectors(n, [&](size_t k) {
       hn::Store(doubled<L>(hn::Load(d, a + k)), d, ta + k);
       const V bv = hn::Load(d, b + k);
@@ -430,10 +371,7 @@ struct HyperbolicFamily {
   static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,
                                      double* im) {
     const D d;
-    HWY_ALIGN double sy[kChunk];
-    HWY_ALIGN double cy[kChunk];
-    HWY_ALIGN double ch[kChunk];
-    HWY_ALIGN double sh[kChunk];
+    Column sy, cy, ch, sh;
     circular_pairs(n, y, sy, cy);
     hyperbolic_pairs(n, x, ch, sh);
     over_vectors(n, [&](size_t k) {
@@ -441,17 +379,14 @@ struct HyperbolicFamily {
       const V s = hn::Load(d, sh + k);
       V rv, iv;
       times_cis<L>(kSinh ? s : c, kSinh ? c : s, hn::Load(d, cy + k), hn::Load(d, sy + k), rv, iv);
-      hn::Store(rv, d, re + k);
-      hn::Store(iv, d, im + k);
+      store_pair(rv, iv, re, im, k);
     });
   }
 
   static HWY_NOINLINE void second_path(size_t n, const double* x, const double* y, double* re,
                                        double* im) {
     const D d;
-    HWY_ALIGN double sy[kChunk];
-    HWY_ALIGN double cy[kChunk];
-    HWY_ALIGN double ax[kChunk];
+    Column sy, cy, ax;
     circular_pairs(n, y, sy, cy);
     over_vectors(n, [&](size_t k) { hn::Store(hn::Abs(hn::Load(d, x + k)), d, ax + k); });
     scaled_parts(n, ax, true, cy, sy, re, im);
@@ -484,24 +419,20 @@ struct ExpFamily {
   static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,
                                      double* im) {
     const D d;
-    HWY_ALIGN double sy[kChunk];
-    HWY_ALIGN double cy[kChunk];
-    HWY_ALIGN double e[kChunk];
+    Column sy, cy, e;
     circular_pairs(n, y, sy, cy);
     exps(n, x, e);
     over_vectors(n, [&](size_t k) {
       const V ev = hn::Load(d, e + k);
       V rv, iv;
       times_cis<L>(ev, ev, hn::Load(d, cy + k), hn::Load(d, sy + k), rv, iv);
-      hn::Store(rv, d, re + k);
-      hn::Store(iv, d, im + k);
+      store_pair(rv, iv, re, im, k);
     });
   }
 
   static HWY_NOINLINE void second_path(size_t n, const double* x, const double* y, double* re,
                                        double* im) {
-    HWY_ALIGN double sy[kChunk];
-    HWY_ALIGN double cy[kChunk];
+    Column sy, cy;
     circular_pairs(n, y, sy, cy);
     scaled_parts(n, x, false, cy, sy, re, im);
   }
@@ -522,11 +453,7 @@ template <class F, bool kRotateIn, bool kRotateOut>
 void over_array(size_t n, const double* z, double* w) {
   const D d;
   const size_t lanes = hn::Lanes(d);
-  HWY_ALIGN double p[kChunk];
-  HWY_ALIGN double q[kChunk];
-  HWY_ALIGN double re[kChunk];
-  HWY_ALIGN double im[kChunk];
-  HWY_ALIGN double path[kChunk];
+  Column p, q, re, im, path;
   over_chunks<kChunk>(n, [&](size_t i, size_t count) {
     double* const parts[2] = {p, q};
     over_blocks<2>(count, z + 2 * i, parts, [&](const double* in, double* const* out, size_t) {
@@ -561,10 +488,7 @@ void over_array(size_t n, const double* z, double* w) {
         Positions& to = on[static_cast<std::uint32_t>(path[k])];
         to.at[to.n++] = static_cast<std::uint32_t>(k);
       }
-      HWY_ALIGN double gp[kChunk];
-      HWY_ALIGN double gq[kChunk];
-      HWY_ALIGN double gre[kChunk];
-      HWY_ALIGN double gim[kChunk];
+      Column gp, gq, gre, gim;
       for (Path which : {kMain, kSecond}) {
         const Positions& at = on[which];
         if (at.n == 0) continue;
