@@ -196,36 +196,61 @@ HWY_INLINE void exps(size_t n, const double* x, double* e) {
 
 #endif  // TAVRIN_SLEEF_VECTOR
 
+// Whether _cchsh_n should have the arguments of _cchsh's two paths apart
+// when `mixed` of the `vectors` vectors of an array hold both. Over SLEEF's
+// vectors it computes both paths on such a vector, and its cosh and sinh cost
+// about eight exponentials: beyond one mixed vector in four the gathering
+// costs less. Over the layer's calls per element it makes each element's own
+// calls: never.
+#ifdef TAVRIN_SLEEF_VECTOR
+HWY_INLINE bool paths_apart(size_t mixed, size_t vectors) { return 4 * mixed > vectors; }
+#else
+HWY_INLINE bool paths_apart(size_t, size_t) { return false; }
+#endif
+
+// Whether a path may run over elements of other paths, whose values it
+// computes but nobody keeps: over SLEEF's vectors, whose calls nobody sees;
+// not over the layer's calls, which are each element's own.
+#ifdef TAVRIN_SLEEF_VECTOR
+constexpr bool kLanesOfOtherPaths = true;
+#else
+constexpr bool kLanesOfOtherPaths = false;
+#endif
+
 // cosh t and sinh t as hyperbolic_pair takes them: (1, t) in the linear
-// range, else _cchsh through _cchsh_n. The arguments of _cchsh's two paths
-// (|t| <= 0.5: _cosh and _sinh; beyond: _exp) go to _cchsh_n apart, so that
-// each pays for its own path; an array of one path goes whole. t is padded.
+// range, else _cchsh through _cchsh_n, with the arguments of _cchsh's two
+// paths (|t| <= 0.5: _cosh and _sinh; beyond: _exp) apart where paths_apart
+// says so. t is padded.
 HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
   const D d;
+  const size_t lanes = hn::Lanes(d);
   bool any_linear = false;
-  bool any_direct = false;
-  bool all_direct = true;
+  size_t mixed = 0;
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, t + k);
-    const M live = hn::FirstN(d, n - k);
-    const M direct = hn::And(live, hn::Abs(v) <= hn::Set(d, kCchshCallsCoshSinh));
+    const size_t live_lanes = n - k < lanes ? n - k : lanes;
+    const M live = hn::FirstN(d, live_lanes);
+    const size_t direct =
+        hn::CountTrue(d, hn::And(live, hn::Abs(v) <= hn::Set(d, kCchshCallsCoshSinh)));
     any_linear = any_linear || !hn::AllFalse(d, hn::And(live, is_linear<L>(v)));
-    any_direct = any_direct || !hn::AllFalse(d, direct);
-    all_direct = all_direct && hn::AllTrue(d, hn::Or(direct, hn::Not(live)));
+    mixed += direct != 0 && direct != live_lanes;
   });
-  if (!any_linear && (all_direct || !any_direct)) {
+  if (!any_linear && !paths_apart(mixed, whole(n) / lanes)) {
     _cchsh_n(n, t, ch, sh);
   } else {
+    // Without branches: each argument is written to both lists, and counted
+    // in the one of its path.
     Positions direct, other;
     for (size_t k = 0; k < n; ++k) {
-      if (is_linear<ScalarLanes>(t[k])) {
-        ch[k] = 1.0;
-        sh[k] = t[k];
-      } else if (std::fabs(t[k]) <= kCchshCallsCoshSinh) {
-        direct.at[direct.n++] = static_cast<std::uint32_t>(k);
-      } else {
-        other.at[other.n++] = static_cast<std::uint32_t>(k);
-      }
+      const double tk = t[k];
+      const bool linear = is_linear<ScalarLanes>(tk);
+      const bool small = std::fabs(tk) <= kCchshCallsCoshSinh;
+      ch[k] = 1.0;  // the linear pair, where no path overwrites it
+      sh[k] = tk;
+      direct.at[direct.n] = static_cast<std::uint32_t>(k);
+      direct.n += small && !linear;
+      other.at[other.n] = static_cast<std::uint32_t>(k);
+      other.n += !small;
     }
     Column arg, c, s;
     for (const Positions* p : {&direct, &other}) {
@@ -488,17 +513,29 @@ void over_array(size_t n, const double* z, double* w) {
         Positions& to = on[static_cast<std::uint32_t>(path[k])];
         to.at[to.n++] = static_cast<std::uint32_t>(k);
       }
+      const auto run = [](Path which, size_t m, const double* a, const double* b, double* r,
+                          double* s) {
+        if (which == kMain) {
+          F::main_path(m, a, b, r, s);
+        } else {
+          F::second_path(m, a, b, r, s);
+        }
+      };
+      // Where the paths may compute lanes they do not keep, the path of most
+      // elements runs over the whole chunk in place, and the others write
+      // their elements over it.
+      Path in_place = kScalar;  // none
+      if (kLanesOfOtherPaths) {
+        in_place = on[kSecond].n > on[kMain].n ? kSecond : kMain;
+        run(in_place, count, p, q, re, im);
+      }
       Column gp, gq, gre, gim;
       for (Path which : {kMain, kSecond}) {
         const Positions& at = on[which];
-        if (at.n == 0) continue;
+        if (at.n == 0 || which == in_place) continue;
         gather(at, p, gp, 0.0);
         gather(at, q, gq, 0.0);
-        if (which == kMain) {
-          F::main_path(at.n, gp, gq, gre, gim);
-        } else {
-          F::second_path(at.n, gp, gq, gre, gim);
-        }
+        run(which, at.n, gp, gq, gre, gim);
         scatter(at, gre, re);
         scatter(at, gim, im);
       }
