@@ -9,33 +9,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz_dispatch.h"
 #include "fuzz_input.h"
 #include "tavrin_complex.h"
-
-#if TAVRIN_SUBR_HAVE_HWY
-#include <hwy/targets.h>
-#endif
 
 namespace {
 
 using complex = std::complex<double>;
-
-bool same_bits(double a, double b) {
-  std::uint64_t ua, ub;
-  std::memcpy(&ua, &a, sizeof ua);
-  std::memcpy(&ub, &b, sizeof ub);
-  return (a != a && b != b) || ua == ub;
-}
-
-void choose_target(std::uint8_t byte) {
-#if TAVRIN_SUBR_HAVE_HWY
-  static const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
-  hwy::SetSupportedTargetsForTest(targets[byte % targets.size()]);
-  hwy::GetChosenTarget().DeInit();
-#else
-  (void)byte;
-#endif
-}
 
 struct Function {
   complex (*scalar)(complex);
