@@ -196,16 +196,20 @@ HWY_INLINE void exps(size_t n, const double* x, double* e) {
 
 #endif  // TAVRIN_SLEEF_VECTOR
 
-// Whether _cchsh_n should have the arguments of _cchsh's two paths apart
-// when `mixed` of the `vectors` vectors of an array hold both. Over SLEEF's
-// vectors it computes both paths on such a vector, and its cosh and sinh cost
-// about eight exponentials: beyond one mixed vector in four the gathering
-// costs less. Over the layer's calls per element it makes each element's own
-// calls: never.
+// Whether _cchsh_n should have the arguments of _cchsh's two paths apart, for
+// an array of n arguments where `direct` take its first path (|t| <= 0.5 but
+// not linear) and `small_vectors` vectors hold a linear or direct lane. Over
+// SLEEF's vectors it computes cosh and sinh on every lane of such a vector
+// (16 ns a lane on AVX2 here, besides 2 for the exponential), and gathering
+// costs about 3 ns an element. Over the layer's calls per element it makes
+// each element's own calls: never (but linear arguments make none, and are
+// kept out).
 #ifdef TAVRIN_SLEEF_VECTOR
-HWY_INLINE bool paths_apart(size_t mixed, size_t vectors) { return 4 * mixed > vectors; }
+HWY_INLINE bool paths_apart(size_t n, size_t direct, size_t small_vectors) {
+  return 16 * direct + 3 * n < 16 * hn::Lanes(D()) * small_vectors;
+}
 #else
-HWY_INLINE bool paths_apart(size_t, size_t) { return false; }
+HWY_INLINE bool paths_apart(size_t, size_t, size_t) { return false; }
 #endif
 
 // Whether a path may run over elements of other paths, whose values it
@@ -219,24 +223,33 @@ constexpr bool kLanesOfOtherPaths = false;
 
 // cosh t and sinh t as hyperbolic_pair takes them: (1, t) in the linear
 // range, else _cchsh through _cchsh_n, with the arguments of _cchsh's two
-// paths (|t| <= 0.5: _cosh and _sinh; beyond: _exp) apart where paths_apart
-// says so. t is padded.
+// paths (|t| <= 0.5: _cosh and _sinh; beyond: _exp) and the linear ones
+// apart where paths_apart says so. t is padded.
 HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
   const D d;
   const size_t lanes = hn::Lanes(d);
   bool any_linear = false;
-  size_t mixed = 0;
+  size_t direct_lanes = 0;
+  size_t small_vectors = 0;
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, t + k);
-    const size_t live_lanes = n - k < lanes ? n - k : lanes;
-    const M live = hn::FirstN(d, live_lanes);
-    const size_t direct =
-        hn::CountTrue(d, hn::And(live, hn::Abs(v) <= hn::Set(d, kCchshCallsCoshSinh)));
-    any_linear = any_linear || !hn::AllFalse(d, hn::And(live, is_linear<L>(v)));
-    mixed += direct != 0 && direct != live_lanes;
+    const M live = hn::FirstN(d, n - k < lanes ? n - k : lanes);
+    const M small = hn::And(live, hn::Abs(v) <= hn::Set(d, kCchshCallsCoshSinh));
+    const M linear = hn::And(live, is_linear<L>(v));
+    any_linear = any_linear || !hn::AllFalse(d, linear);
+    direct_lanes += hn::CountTrue(d, hn::AndNot(linear, small));
+    small_vectors += !hn::AllFalse(d, small);
   });
-  if (!any_linear && !paths_apart(mixed, whole(n) / lanes)) {
+  if ((kLanesOfOtherPaths || !any_linear) && !paths_apart(n, direct_lanes, small_vectors)) {
     _cchsh_n(n, t, ch, sh);
+    if (any_linear) {
+      over_vectors(n, [&](size_t k) {
+        const V v = hn::Load(d, t + k);
+        const M linear = is_linear<L>(v);
+        store_pair(hn::IfThenElse(linear, hn::Set(d, 1.0), hn::Load(d, ch + k)),
+                   hn::IfThenElse(linear, v, hn::Load(d, sh + k)), ch, sh, k);
+      });
+    }
   } else {
     // Without branches: each argument is written to both lists, and counted
     // in the one of its path.
@@ -311,40 +324,80 @@ struct TanFamily {
   static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
                                      double* im) {
     const D d;
-    Column ta, tb, s2a, c2a, ch, sh, den;
+    Column ta, tb, s2a, c2a, ch, sh, sum, final_d;
     over_vectors(n, [&](size_t k) {
       hn::Store(doubled<L>(hn::Load(d, a + k)), d, ta + k);
       hn::Store(doubled<L>(hn::Load(d, b + k)), d, tb + k);
     });
     circular_pairs(n, ta, s2a, c2a);
     hyperbolic_pairs(n, tb, ch, sh);
-    bool any_cancels = false;
-    over_vectors(n, [&](size_t k) {
-      const V c2 = hn::Load(d, c2a + k);
-      const V dv = tan_denominator<L>(c2, hn::Load(d, ch + k));
-      hn::Store(dv, d, den + k);
+    // The sum, and where it cancels the series' value of it (|a| <= 2^26) or
+    // the far form (beyond).
+    size_t series_count = 0;
+    bool any_far = false;
+    const auto masks = [&](size_t k, M& series, M& far) {
       const M live = hn::FirstN(d, n - k);
-      any_cancels = any_cancels || !hn::AllFalse(d, hn::And(live, tan_cancels<L>(dv, c2)));
+      const M cancels = hn::And(live, tan_cancels<L>(hn::Load(d, sum + k), hn::Load(d, c2a + k)));
+      const M reduces = hn::Abs(hn::Load(d, a + k)) <= hn::Set(d, kSeriesReduces);
+      series = hn::And(cancels, reduces);
+      far = hn::AndNot(reduces, cancels);
+    };
+    over_vectors(n, [&](size_t k) {
+      hn::Store(tan_denominator<L>(hn::Load(d, c2a + k), hn::Load(d, ch + k)), d, sum + k);
+      M series, far;
+      masks(k, series, far);
+      series_count += hn::CountTrue(d, series);
+      any_far = any_far || !hn::AllFalse(d, far);
     });
-    if (any_cancels) {
-      Positions series;
-      for (size_t k = 0; k < n; ++k) {
-        if (!tan_cancels<ScalarLanes>(den[k], c2a[k])) continue;
-        if (std::fabs(a[k]) <= kSeriesReduces) {
-          series.at[series.n++] = static_cast<std::uint32_t>(k);
-        } else {
-          den[k] = tan_far_denominator<ScalarLanes>(_cos(a[k]), ch[k], sh[k]);
+    const double* den = sum;
+    if (series_count != 0) {
+      // _ctans_n calls nothing: where most elements need it, it runs over
+      // all of them, and the others' values are not kept; else over those
+      // gathered.
+      HWY_ALIGN double z[2 * kChunk + 2 * kMaxLanes];
+      Column at, series_a, series_b, series_d;
+      size_t m = 0;
+      const bool all = 4 * series_count >= 3 * n;
+      over_vectors(n, [&](size_t k) {
+        const V av = hn::Load(d, a + k);
+        const V bv = hn::Load(d, b + k);
+        if (all) {
+          hn::StoreInterleaved2(av, bv, d, z + 2 * k);
+          return;
         }
+        M series, far;
+        masks(k, series, far);
+        hn::CompressStore(av, series, d, series_a + m);
+        hn::CompressStore(bv, series, d, series_b + m);
+        m += hn::CompressStore(hn::Iota(d, static_cast<double>(k)), series, d, at + m);
+      });
+      if (!all) {
+        pad(series_a, m, 0.0);
+        pad(series_b, m, 0.0);
+        over_vectors(m, [&](size_t k) {
+          hn::StoreInterleaved2(hn::Load(d, series_a + k), hn::Load(d, series_b + k), d, z + 2 * k);
+        });
       }
-      if (series.n != 0) {
-        HWY_ALIGN double z[2 * kChunk];
-        Column sum;
-        for (size_t k = 0; k < series.n; ++k) {
-          z[2 * k] = a[series.at[k]];
-          z[2 * k + 1] = b[series.at[k]];
+      _ctans_n(all ? n : m, reinterpret_cast<const complex*>(z), series_d);
+      over_vectors(n, [&](size_t k) {
+        M series, far;
+        masks(k, series, far);
+        hn::Store(all ? hn::IfThenElse(series, hn::Load(d, series_d + k), hn::Load(d, sum + k))
+                      : hn::Load(d, sum + k),
+                  d, final_d + k);
+      });
+      for (size_t j = 0; j < m; ++j) final_d[static_cast<size_t>(at[j])] = series_d[j];
+      den = final_d;
+    }
+    if (any_far) {
+      if (den == sum) {
+        std::memcpy(final_d, sum, whole(n) * sizeof(double));
+        den = final_d;
+      }
+      for (size_t k = 0; k < n; ++k) {
+        if (tan_cancels<ScalarLanes>(sum[k], c2a[k]) && !(std::fabs(a[k]) <= kSeriesReduces)) {
+          final_d[k] = tan_far_denominator<ScalarLanes>(_cos(a[k]), ch[k], sh[k]);
         }
-        _ctans_n(series.n, reinterpret_cast<const complex*>(z), sum);
-        scatter(series, sum, den);
       }
     }
     over_vectors(n, [&](size_t k) {
