@@ -27,28 +27,14 @@
 // their target, so that the vector arguments pass in AVX registers.
 extern "C" {
 #ifndef __AVX__
-#ifndef Sleef___m256d_2_DEFINED
-typedef struct {
-  __m256d x, y;
-} Sleef___m256d_2;
-#define Sleef___m256d_2_DEFINED
-#endif
 __attribute__((target("avx"))) __m256d Sleef_cinz_expd4_u10avx(__m256d);
 __attribute__((target("avx"))) __m256d Sleef_cinz_coshd4_u10avx(__m256d);
 __attribute__((target("avx"))) __m256d Sleef_cinz_sinhd4_u10avx(__m256d);
-__attribute__((target("avx"))) Sleef___m256d_2 Sleef_cinz_sincosd4_u10avx(__m256d);
 #endif
 #ifndef __AVX512F__
-#ifndef Sleef___m512d_2_DEFINED
-typedef struct {
-  __m512d x, y;
-} Sleef___m512d_2;
-#define Sleef___m512d_2_DEFINED
-#endif
 __attribute__((target("avx512f"))) __m512d Sleef_cinz_expd8_u10avx512fnofma(__m512d);
 __attribute__((target("avx512f"))) __m512d Sleef_cinz_coshd8_u10avx512fnofma(__m512d);
 __attribute__((target("avx512f"))) __m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m512d);
-__attribute__((target("avx512f"))) Sleef___m512d_2 Sleef_cinz_sincosd8_u10avx512fnofma(__m512d);
 #endif
 }
 #endif

@@ -40,6 +40,13 @@ using complex = std::complex<double>;
 #include "mathlib.h"
 #include "tavrin_subr.h"
 
+#ifndef TAVRIN_FN_SLEEF_ARRAYS
+#define TAVRIN_FN_SLEEF_ARRAYS 0
+#endif
+#if TAVRIN_FN_SLEEF_ARRAYS
+#include "sleef_arrays.h"
+#endif
+
 // Over SLEEF's layer (TAVRIN_SUBR_BATCH_SLEEF) the kernels call its vector
 // sincos and exp (batch_targets.h, beside the support routines' kernels).
 #include "batch_targets.h"
@@ -153,26 +160,51 @@ HWY_INLINE void scatter(const Positions& p, const double* src, double* dst) {
 
 #ifdef TAVRIN_SLEEF_VECTOR
 
-// sin t and cos t as circular_pair takes them: (t, 1) in the linear range,
-// else SLEEF's sincos, on whole vectors (t padded).
-HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
+#if TAVRIN_FN_SLEEF_ARRAYS && HWY_ARCH_X86_64 && HWY_TARGET <= HWY_AVX2
+// The 256- and 512-bit variants over arrays (sleef_arrays.h).
+#if HWY_TARGET == HWY_AVX2
+#define TAVRIN_SLEEF_ARRAY(f) tavrin_sleef_##f##_avx
+#else
+#define TAVRIN_SLEEF_ARRAY(f) tavrin_sleef_##f##_avx512
+#endif
+HWY_INLINE void sleef_sincos(size_t n, const double* t, double* s, double* c) {
+  TAVRIN_SLEEF_ARRAY(sincos)(whole(n), t, s, c);
+}
+HWY_INLINE void sleef_exp(size_t n, const double* x, double* e) {
+  TAVRIN_SLEEF_ARRAY(exp)(whole(n), x, e);
+}
+#undef TAVRIN_SLEEF_ARRAY
+#else
+HWY_INLINE void sleef_sincos(size_t n, const double* t, double* s, double* c) {
   const D d;
   over_vectors(n, [&](size_t k) {
-    const V v = hn::Load(d, t + k);
-    const auto sc = TAVRIN_SLEEF_VECTOR(sincos)(v.raw);
-    const M linear = is_linear<L>(v);
-    hn::Store(hn::IfThenElse(linear, v, V{sc.x}), d, s + k);
-    hn::Store(hn::IfThenElse(linear, hn::Set(d, 1.0), V{sc.y}), d, c + k);
+    const auto sc = TAVRIN_SLEEF_VECTOR(sincos)(hn::Load(d, t + k).raw);
+    store_pair(V{sc.x}, V{sc.y}, s, c, k);
   });
 }
-
-// e[k] = _exp(x[k]) on whole vectors (x padded).
-HWY_INLINE void exps(size_t n, const double* x, double* e) {
+HWY_INLINE void sleef_exp(size_t n, const double* x, double* e) {
   const D d;
   over_vectors(n, [&](size_t k) {
     hn::Store(V{TAVRIN_SLEEF_VECTOR(exp)(hn::Load(d, x + k).raw)}, d, e + k);
   });
 }
+#endif
+
+// sin t and cos t as circular_pair takes them: (t, 1) in the linear range,
+// else SLEEF's sincos, on whole vectors (t padded).
+HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
+  const D d;
+  sleef_sincos(n, t, s, c);
+  over_vectors(n, [&](size_t k) {
+    const V v = hn::Load(d, t + k);
+    const M linear = is_linear<L>(v);
+    store_pair(hn::IfThenElse(linear, v, hn::Load(d, s + k)),
+               hn::IfThenElse(linear, hn::Set(d, 1.0), hn::Load(d, c + k)), s, c, k);
+  });
+}
+
+// e[k] = _exp(x[k]) on whole vectors (x padded).
+HWY_INLINE void exps(size_t n, const double* x, double* e) { sleef_exp(n, x, e); }
 
 #else  // the layer's calls, element by element
 
