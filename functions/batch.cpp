@@ -139,6 +139,27 @@ HWY_INLINE void store_pair(V u, V v, double* a, double* b, size_t k) {
 
 // ---- gathering the elements of a path ------------------------------------
 
+// Appends the lanes of the vectors v selected by mask, and their positions
+// k + j, at index m of the arrays values and at; returns the new m. Without
+// branches: every lane is written, and m counts the selected ones. (A loop
+// of scalars: Highway's CompressStore copies its lookup table at every call
+// on AVX2.)
+template <size_t kValues>
+HWY_INLINE size_t append_lanes(M mask, size_t k, const V (&v)[kValues],
+                               double* const (&values)[kValues], double* at, size_t m) {
+  const D d;
+  HWY_ALIGN double lane[kValues][kMaxLanes];
+  std::uint8_t bits[8] = {};
+  for (size_t i = 0; i < kValues; ++i) hn::Store(v[i], d, lane[i]);
+  hn::StoreMaskBits(d, mask, bits);
+  for (size_t j = 0; j < hn::Lanes(d); ++j) {
+    for (size_t i = 0; i < kValues; ++i) values[i][m] = lane[i][j];
+    at[m] = static_cast<double>(k + j);
+    m += (bits[j / 8] >> (j % 8)) & 1u;
+  }
+  return m;
+}
+
 // The positions of a path's elements in their chunk.
 struct Positions {
   std::uint32_t at[kChunk];
@@ -283,28 +304,48 @@ HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* 
       });
     }
   } else {
-    // Without branches: each argument is written to both lists, and counted
-    // in the one of its path.
-    Positions direct, other;
-    for (size_t k = 0; k < n; ++k) {
-      const double tk = t[k];
-      const bool linear = is_linear<ScalarLanes>(tk);
-      const bool small = std::fabs(tk) <= kCchshCallsCoshSinh;
-      ch[k] = 1.0;  // the linear pair, where no path overwrites it
-      sh[k] = tk;
-      direct.at[direct.n] = static_cast<std::uint32_t>(k);
-      direct.n += small && !linear;
-      other.at[other.n] = static_cast<std::uint32_t>(k);
-      other.n += !small;
+    // The linear pair everywhere, then each path's arguments compressed
+    // together (with their positions) and their pairs written back. Where the
+    // paths may compute lanes they do not keep and most arguments take
+    // _exp, those go whole, the others replaced by 1.
+    Column direct_t, direct_at, other_t, other_at, c, s;
+    size_t direct_n = 0;
+    size_t other_n = 0;
+    const bool others_whole = kLanesOfOtherPaths && 2 * (n - direct_lanes) >= n;
+    over_vectors(n, [&](size_t k) {
+      const V v = hn::Load(d, t + k);
+      const M live = hn::FirstN(d, n - k < lanes ? n - k : lanes);
+      const M small = hn::Abs(v) <= hn::Set(d, kCchshCallsCoshSinh);
+      const M direct = hn::And(live, hn::AndNot(is_linear<L>(v), small));
+      const M other = hn::AndNot(small, live);
+      store_pair(hn::Set(d, 1.0), v, ch, sh, k);
+      direct_n = append_lanes<1>(direct, k, {v}, {direct_t}, direct_at, direct_n);
+      if (others_whole) {
+        hn::Store(hn::IfThenElse(small, hn::Set(d, 1.0), v), d, other_t + k);
+      } else {
+        other_n = append_lanes<1>(other, k, {v}, {other_t}, other_at, other_n);
+      }
+    });
+    if (others_whole) {
+      _cchsh_n(n, other_t, c, s);
+      over_vectors(n, [&](size_t k) {
+        const M small = hn::Abs(hn::Load(d, t + k)) <= hn::Set(d, kCchshCallsCoshSinh);
+        store_pair(hn::IfThenElse(small, hn::Load(d, ch + k), hn::Load(d, c + k)),
+                   hn::IfThenElse(small, hn::Load(d, sh + k), hn::Load(d, s + k)), ch, sh, k);
+      });
     }
-    Column arg, c, s;
-    for (const Positions* p : {&direct, &other}) {
-      if (p->n == 0) continue;
-      gather(*p, t, arg, 0.0);
-      _cchsh_n(p->n, arg, c, s);
-      scatter(*p, c, ch);
-      scatter(*p, s, sh);
-    }
+    const auto pairs_of = [&](size_t m, double* args, const double* at) {
+      if (m == 0) return;
+      pad(args, m, 0.0);
+      _cchsh_n(m, args, c, s);
+      for (size_t j = 0; j < m; ++j) {
+        const size_t k = static_cast<size_t>(at[j]);
+        ch[k] = c[j];
+        sh[k] = s[j];
+      }
+    };
+    pairs_of(direct_n, direct_t, direct_at);
+    pairs_of(other_n, other_t, other_at);
   }
   pad(ch, n, 1.0);
   pad(sh, n, 0.0);
@@ -399,9 +440,7 @@ struct TanFamily {
         }
         M series, far;
         masks(k, series, far);
-        hn::CompressStore(av, series, d, series_a + m);
-        hn::CompressStore(bv, series, d, series_b + m);
-        m += hn::CompressStore(hn::Iota(d, static_cast<double>(k)), series, d, at + m);
+        m = append_lanes<2>(series, k, {av, bv}, {series_a, series_b}, at, m);
       });
       if (!all) {
         pad(series_a, m, 0.0);
