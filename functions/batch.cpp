@@ -5,23 +5,27 @@
 // With Google Highway (TAVRIN_SUBR_HAVE_HWY) the kernels run the templates of
 // function_steps.h on vectors, compiled once per instruction set by
 // foreach_target.h and chosen at the first call for the running CPU. The
-// arrays go in chunks. Each chunk first sorts its elements by the path the
-// scalar function takes (the main path; the second one, the saturated tangent
-// or e^x beyond the exponential's range; special values and the rest, which
-// the scalar function computes element by element) and gathers each path's
-// elements together, so that a vector holds elements of one path and each
-// element pays for its own path only; a chunk of the main path alone is
-// worked where it lies. Within a path the pairs follow the same partition:
-// the hyperbolic pair through the support routine's batch form on the
-// arguments of each of its paths apart, the series through _ctans_n on the
-// elements whose denominator cancels.
+// arrays go in chunks of 128. Each chunk sorts its elements by the path the
+// scalar function takes: the main path; the second (the saturated tangent,
+// or e^x as E 2^k beyond the exponential's range); or the scalar function
+// itself, element by element (special values, and |a| >= 2^1022 for tan). A
+// chunk of the main path alone is worked where it lies. Otherwise, over the
+// C library's layer, each path's elements are gathered together, so that each
+// element makes its own layer calls and pays for its own path only; over
+// SLEEF's vectors, whose lanes may compute values nobody keeps, the path of
+// most elements runs over the whole chunk and the others' elements are
+// gathered and written over it. The main path partitions likewise: the
+// hyperbolic pair comes from _cchsh_n with the arguments of _cchsh's two
+// paths apart where enough vectors mix them, the series from _ctans_n on the
+// elements whose denominator cancels (on all of them where most do).
 //
 // Over the C library's layer the kernels make the layer calls the scalar
 // function makes, element by element, and the rest in vectors. Over SLEEF's
 // layer (TAVRIN_SUBR_BATCH_SLEEF) they call SLEEF's vector sincos and exp,
 // whose lanes have the bits of the scalar layer. Lanes that compute values
-// nobody keeps (padding, the sincos of a lane whose pair is linear) may raise
-// floating-point exception flags the scalar calls would not.
+// nobody keeps (padding, linear pairs, other paths' elements, the series of
+// elements that do not cancel) may raise floating-point exception flags the
+// scalar calls would not.
 // Without Highway each batch form is a loop over the scalar function.
 #include <cmath>
 #include <complex>

@@ -22,7 +22,9 @@
  *                  chosen for the running CPU at the first call. w may be z
  *                  itself; any other overlap is undefined. No alignment is
  *                  needed; n = 0 touches nothing, and the pointers may then
- *                  be null.
+ *                  be null. The floating-point exception flags they raise
+ *                  may differ from the scalar functions' (vector lanes
+ *                  compute values that are not kept).
  *
  * Each result is a fixed sequence of IEEE double operations over the
  * library's math layer (exp, cosh, sinh, sin, cos): with SLEEF's layer the
