@@ -19,10 +19,6 @@
 #include "fp_rules.h"
 #include "tavrin_subr.h"
 
-#ifndef TAVRIN_SUBR_BATCH_SLEEF
-#define TAVRIN_SUBR_BATCH_SLEEF 0
-#endif
-
 #if TAVRIN_SUBR_HAVE_HWY
 
 #include <cstdint>
@@ -31,53 +27,17 @@
 #include "mathlib.h"
 
 // With SLEEF's layer in the library (TAVRIN_SUBR_BATCH_SLEEF), _cchsh_n calls
-// the layer's functions on whole vectors: the variants of SLEEF's
-// deterministic 1.0-ulp family without fused multiply-add, whose every lane
-// has the bits of the scalar layer.
-#if TAVRIN_SUBR_BATCH_SLEEF && !defined(TAVRIN_SUBR_BATCH_SLEEF_DECLARED)
-#define TAVRIN_SUBR_BATCH_SLEEF_DECLARED
-#include <sleef.h>
-#if defined(__x86_64__) || defined(_M_X64)
-#include <immintrin.h>
-// sleef.h declares the AVX and AVX-512 variants only where the whole file is
-// compiled for them; here only the kernels that call them are. Declared with
-// their target, so that the vector arguments pass in AVX registers.
-extern "C" {
-#ifndef __AVX__
-__attribute__((target("avx"))) __m256d Sleef_cinz_expd4_u10avx(__m256d);
-__attribute__((target("avx"))) __m256d Sleef_cinz_coshd4_u10avx(__m256d);
-__attribute__((target("avx"))) __m256d Sleef_cinz_sinhd4_u10avx(__m256d);
-#endif
-#ifndef __AVX512F__
-__attribute__((target("avx512f"))) __m512d Sleef_cinz_expd8_u10avx512fnofma(__m512d);
-__attribute__((target("avx512f"))) __m512d Sleef_cinz_coshd8_u10avx512fnofma(__m512d);
-__attribute__((target("avx512f"))) __m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m512d);
-#endif
-}
-#endif
-#endif
-
-// The templates are written with operators, as the scalar code reads; Highway
-// has no operators on the sizeless vectors of SVE and RVV, so those targets
-// are left out (aarch64 runs the NEON kernels).
-#ifndef HWY_DISABLED_TARGETS
-#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
-#endif
-
-// AVX3_DL among the compiled targets: Highway 1.0.3 otherwise leaves it out,
-// and fails to compile where it is the baseline (-march=native on Ice Lake,
-// Zen 4 and later). The build defines it too, for every source that includes
-// Highway.
-#ifndef HWY_WANT_AVX3_DL
-#define HWY_WANT_AVX3_DL 1
-#endif
+// the layer's functions on whole vectors (batch_targets.h).
+#include "batch_targets.h"
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "batch.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
-#include "steps.h"  // the templates, for the target being compiled
+#include "batch_blocks.h"   // over_blocks and over_chunks, for the target being compiled
+#include "batch_targets.h"  // SLEEF's variant for the target being compiled
+#include "steps.h"          // the templates, for the target being compiled
 
 HWY_BEFORE_NAMESPACE();
 namespace tavrin {
@@ -106,34 +66,6 @@ struct VectorLanes {
 
 using D = VectorLanes::D;
 using V = VectorLanes::V;
-
-// Room for the widest vector of any target.
-constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
-
-// Calls block(in, outs, count) on each full block of lanes of the arrays,
-// then on zero-padded copies of the last `count` < lanes elements, of which
-// only the first `count` results are copied out. `in` holds kWidth doubles
-// per element; `block` reads all of its inputs before it stores, so that an
-// output may be the input array itself.
-template <size_t kWidth, size_t kOuts, class Block>
-HWY_INLINE void over_blocks(size_t n, const double* in, double* const (&outs)[kOuts], Block block) {
-  const size_t lanes = hn::Lanes(D());
-  size_t i = 0;
-  for (; i + lanes <= n; i += lanes) {
-    double* at[kOuts];
-    for (size_t k = 0; k < kOuts; ++k) at[k] = outs[k] + i;
-    block(in + kWidth * i, at, lanes);
-  }
-  const size_t count = n - i;
-  if (count == 0) return;
-  HWY_ALIGN double in_copy[kWidth * kMaxLanes] = {};
-  HWY_ALIGN double out_copy[kOuts][kMaxLanes];
-  std::memcpy(in_copy, in + kWidth * i, kWidth * count * sizeof(double));
-  double* at[kOuts];
-  for (size_t k = 0; k < kOuts; ++k) at[k] = out_copy[k];
-  block(in_copy, at, count);
-  for (size_t k = 0; k < kOuts; ++k) std::memcpy(outs[k] + i, out_copy[k], count * sizeof(double));
-}
 
 void RedupiN(size_t n, const double* x, double* r) {
   const D d;
@@ -198,16 +130,8 @@ constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
 // The layer's functions on whole vectors where SLEEF has a variant for this
 // target (TAVRIN_SLEEF_VECTORS(f, v) is f on every lane of v).
 #undef TAVRIN_SLEEF_VECTORS
-#if TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_SSSE3
-#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d2_u10sse2((v).raw))
-#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_SSE4
-#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d2_u10sse4((v).raw))
-#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET == HWY_AVX2
-#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d4_u10avx((v).raw))
-#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
-#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d8_u10avx512fnofma((v).raw))
-#elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_ARM_A64 && HWY_TARGET == HWY_NEON
-#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(Sleef_cinz_##f##d2_u10advsimdnofma((v).raw))
+#ifdef TAVRIN_SLEEF_VECTOR
+#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(TAVRIN_SLEEF_VECTOR(f)((v).raw))
 #endif
 
 #ifdef TAVRIN_SLEEF_VECTORS
@@ -252,8 +176,7 @@ HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
 // computed but not kept (they may raise exception flags it would not).
 void CchshN(size_t n, const double* x, double* c, double* s) {
   const D d;
-  for (size_t i = 0; i < n; i += kChunk) {
-    const size_t count = n - i < kChunk ? n - i : kChunk;
+  over_chunks<kChunk>(n, [&](size_t i, size_t count) {
     // Most chunks hold only arguments whose pair comes from e: their blocks
     // skip the tests of the other paths.
     const bool exp_only = all_from_exp(x + i, count);
@@ -267,7 +190,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
       hn::StoreU(cv, d, out[0]);
       hn::StoreU(sv, d, out[1]);
     });
-  }
+  });
 }
 
 #else  // the layer's calls per element
@@ -305,8 +228,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
     direct_c[j] = 1.0;
     direct_s[j] = 0.0;
   }
-  for (size_t i = 0; i < n; i += kChunk) {
-    const size_t count = n - i < kChunk ? n - i : kChunk;
+  over_chunks<kChunk>(n, [&](size_t i, size_t count) {
     // Most chunks hold only arguments for which the scalar routine makes one
     // call, _exp(x), and takes the pair from it: such a chunk is recognised
     // with vector comparisons (a scalar test per element measured about a
@@ -376,7 +298,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
     if (any_direct || any_from_half) {
       for (size_t j = 0; j < count; ++j) path[j] = kFromExp;
     }
-  }
+  });
 }
 
 #endif  // TAVRIN_SLEEF_VECTORS

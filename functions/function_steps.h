@@ -3,8 +3,9 @@
 // value type: a double for the scalar functions (tavrin_complex.cpp), and a
 // vector of doubles where lane i goes through the very operations the scalar
 // function applies to element i. A lane kit L gives what the operators do not:
-// L::V the value type, L::set (a constant), L::select (per lane),
-// L::round_to_integer and L::pow2. The calls of the math layer and of the
+// L::V the value type, L::M its mask, L::set (a constant), L::select (per
+// lane), L::both (masks' conjunction), L::abs, L::neg, L::copysign, L::min,
+// L::max, L::round_to_integer and L::pow2. The calls of the math layer and of the
 // support routines, and the choice of path, stay with the caller.
 //
 // The first part (constants, the scalar lane kit) is included once; the
@@ -116,15 +117,24 @@ TAVRIN_FN_BITS_ARE(kRoundToInteger, 0x4338000000000000u);
 constexpr double kFirstScale = 1000.0;
 TAVRIN_FN_BITS_ARE(kFirstScale, 0x408F400000000000u);
 
+// Up to this |t| _cchsh calls _cosh and _sinh, beyond it _exp (tavrin_subr.h):
+// the batch forms give it the arguments of each path apart, which changes the
+// time only. 0x3FE0000000000000 = 0.5
+constexpr double kCchshCallsCoshSinh = 0.5;
+TAVRIN_FN_BITS_ARE(kCchshCallsCoshSinh, 0x3FE0000000000000u);
+
 // The lane kit of a single double.
 struct ScalarLanes {
   using V = double;
   using M = bool;
   static double set(double c) { return c; }
   static double select(bool m, double a, double b) { return m ? a : b; }
+  static bool both(bool m, bool n) { return m && n; }
+  static double abs(double v) { return std::fabs(v); }
+  static double neg(double v) { return -v; }
+  static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
   static double min(double a, double b) { return a < b ? a : b; }
   static double max(double a, double b) { return a > b ? a : b; }
-  static double abs(double v) { return std::fabs(v); }
   static double round_to_integer(double v) { return (v + kRoundToInteger) - kRoundToInteger; }
   // 2^k for an integer-valued k in [-1022, 1023], from its bit pattern.
   static double pow2(double k) {
@@ -169,6 +179,15 @@ HWY_BEFORE_NAMESPACE();
 namespace tavrin_fn {
 namespace TAVRIN_FUNCTION_STEPS_NAMESPACE {
 
+// ---- the linear range -------------------------------------------------------
+
+// Where cosh t and sinh t round to 1 and t, and cos t and sin t to 1 and t
+// (kLinear): the pairs are then taken without a call.
+template <class L>
+inline typename L::M is_linear(typename L::V t) {
+  return L::abs(t) < L::set(kLinear);
+}
+
 // ---- e^x as E 2^k, for x outside [kExpLow, kExpHigh] --------------------
 
 // The reduced argument r = x - k ln 2, |r| <= ln 2 / 2, of the clamped x, and
@@ -198,7 +217,97 @@ inline typename L::V exp_scaled_times(typename L::V e, typename L::V k, typename
   return (((e * L::pow2(k1)) * t) * L::pow2(k2)) * L::pow2(k3);
 }
 
+// h cos y and h sin y, h = e^x (or e^x / 2 with k one less), each as E 2^k.
+template <class L>
+inline void exp_scaled_parts(typename L::V e, typename L::V k, typename L::V cy, typename L::V sy,
+                             typename L::V& re, typename L::V& im) {
+  re = exp_scaled_times<L>(e, k, cy);
+  im = exp_scaled_times<L>(e, k, sy);
+}
+
+// The scale of e^x / 2 from that of e^x.
+template <class L>
+inline typename L::V exp_halved_scale(typename L::V k) {
+  return k - L::set(1.0);
+}
+
+// v with the sign of the odd function's argument x applied: -v where x < 0.
+template <class L>
+inline typename L::V odd_sign(typename L::V x, typename L::V v) {
+  return L::select(x < L::set(0.0), L::neg(v), v);
+}
+
+// ---- products with cos y and sin y ------------------------------------------
+
+// p cos y + i q sin y: (cosh x, sinh x) for cosh, (sinh x, cosh x) for sinh,
+// (e^x, e^x) for exp.
+template <class L>
+inline void times_cis(typename L::V p, typename L::V q, typename L::V cy, typename L::V sy,
+                      typename L::V& re, typename L::V& im) {
+  re = p * cy;
+  im = q * sy;
+}
+
+// ---- rotations by i ---------------------------------------------------------
+
+// i(re + i im) = -im + i re: the argument of cosh, sinh and tan for cos, sin
+// and tanh.
+template <class L>
+inline void times_i(typename L::V re, typename L::V im, typename L::V& out_re,
+                    typename L::V& out_im) {
+  out_re = L::neg(im);
+  out_im = re;
+}
+
+// -i(re + i im) = im - i re: the value of sin and tanh from that of sinh and
+// tan.
+template <class L>
+inline void times_minus_i(typename L::V re, typename L::V im, typename L::V& out_re,
+                          typename L::V& out_im) {
+  out_re = im;
+  out_im = L::neg(re);
+}
+
 // ---- the tangent ----------------------------------------------------------
+
+// The argument of the double-angle functions: 2a, 2b (exact).
+template <class L>
+inline typename L::V doubled(typename L::V t) {
+  return t + t;
+}
+
+// The denominator cos 2a + cosh 2b.
+template <class L>
+inline typename L::V tan_denominator(typename L::V c2a, typename L::V ch) {
+  return c2a + ch;
+}
+
+// Where the denominator d = cos 2a + cosh 2b has cancelled (see
+// kDenominatorCancels).
+template <class L>
+inline typename L::M tan_cancels(typename L::V d, typename L::V c2a) {
+  return L::both(d < L::set(kDenominatorCancels), c2a < L::set(kCos2aNearOddMultiple));
+}
+
+// Whether the saturated real part applies e^-|b| twice (|b| > 354).
+template <class L>
+inline typename L::M tan_exp_twice(typename L::V b) {
+  return L::abs(b) > L::set(kExpTwiceNormal);
+}
+
+// The exponential's argument of the saturated real part: -2|b|, or -|b|
+// where it is applied twice.
+template <class L>
+inline typename L::V tan_saturated_exp_arg(typename L::V b, typename L::M twice) {
+  const typename L::V bb = L::abs(b);
+  return L::select(twice, L::neg(bb), L::neg(bb + bb));
+}
+
+// The imaginary part where tanh 2b has saturated: +-1, the sign of b.
+template <class L>
+inline typename L::V tan_saturated_imag(typename L::V b) {
+  return L::copysign(L::set(1.0), b);
+}
 
 // sin 2a and cos 2a from s = sin a, c = cos a, where 2a overflows:
 // 2 s c and (c - s)(c + s).

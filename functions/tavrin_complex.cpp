@@ -37,7 +37,7 @@ constexpr double kInf = HUGE_VAL;
 // cosh t and sinh t: (1, t) where |t| < 2^-27, where they round so; else
 // _cchsh.
 inline void hyperbolic_pair(double t, double& ch, double& sh) {
-  if (std::fabs(t) < tavrin_fn::kLinear) {
+  if (is_linear<ScalarLanes>(t)) {
     ch = 1.0;
     sh = t;
     return;
@@ -48,7 +48,7 @@ inline void hyperbolic_pair(double t, double& ch, double& sh) {
 // sin t and cos t: (t, 1) where |t| < 2^-27, where they round so; else
 // _sincos.
 inline void circular_pair(double t, double& s, double& c) {
-  if (std::fabs(t) < tavrin_fn::kLinear) {
+  if (is_linear<ScalarLanes>(t)) {
     s = t;
     c = 1.0;
     return;
@@ -71,7 +71,7 @@ inline double sin_double_angle(double a) {
 // sin 2a and cos 2a for any finite a.
 inline void double_angle_pair(double a, double& s2a, double& c2a) {
   if (std::fabs(a) < tavrin_fn::kDoubleAngleFinite) {
-    circular_pair(a + a, s2a, c2a);
+    circular_pair(doubled<ScalarLanes>(a), s2a, c2a);
     return;
   }
   double s, c;
@@ -114,19 +114,18 @@ TAVRIN_FN_COLD complex tan_special(double a, double b) {
 //   For |b| > 20 tanh 2b rounds to +-1 and the real part is 2 sin 2a e^-2|b|.
 complex tan_saturated(double a, double b) {
   const double s2a = sin_double_angle(a);
-  const double bb = std::fabs(b);
-  const bool twice = bb > tavrin_fn::kExpTwiceNormal;
-  const double e = _exp(twice ? -bb : -(bb + bb));
-  return {tan_saturated_real<ScalarLanes>(s2a, e, twice), std::copysign(1.0, b)};
+  const bool twice = tan_exp_twice<ScalarLanes>(b);
+  const double e = _exp(tan_saturated_exp_arg<ScalarLanes>(b, twice));
+  return {tan_saturated_real<ScalarLanes>(s2a, e, twice), tan_saturated_imag<ScalarLanes>(b)};
 }
 
 complex tan_finite(double a, double b) {
   if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
   double s2a, c2a, ch, sh, d;
   double_angle_pair(a, s2a, c2a);
-  hyperbolic_pair(b + b, ch, sh);
-  d = c2a + ch;
-  if (d < tavrin_fn::kDenominatorCancels && c2a < tavrin_fn::kCos2aNearOddMultiple) {
+  hyperbolic_pair(doubled<ScalarLanes>(b), ch, sh);
+  d = tan_denominator<ScalarLanes>(c2a, ch);
+  if (tan_cancels<ScalarLanes>(d, c2a)) {
     const bool reduces = std::fabs(a) <= tavrin_fn::kSeriesReduces;
     const double series = reduces ? _ctans(complex(a, b)) : 0.0;
     d = reduces && tan_series_serves<ScalarLanes>(a, s2a, series)
@@ -154,8 +153,10 @@ TAVRIN_FN_NOINLINE complex tan_parts(double a, double b) {
 TAVRIN_FN_COLD complex exp_scaled_cis(double x, bool half, double cy, double sy) {
   double k;
   const double e = _exp(exp_reduce<ScalarLanes>(x, k));
-  if (half) k = k - 1.0;
-  return {exp_scaled_times<ScalarLanes>(e, k, cy), exp_scaled_times<ScalarLanes>(e, k, sy)};
+  if (half) k = exp_halved_scale<ScalarLanes>(k);
+  double re, im;
+  exp_scaled_parts<ScalarLanes>(e, k, cy, sy, re, im);
+  return {re, im};
 }
 
 // ---- cosh, sinh ------------------------------------------------------------
@@ -169,15 +170,19 @@ complex hyperbolic_finite(double x, double y, bool sinh) {
   double sy, cy;
   circular_pair(y, sy, cy);
   if (std::fabs(x) <= tavrin_fn::kExpHigh) {
-    double ch, sh;
+    double ch, sh, re, im;
     hyperbolic_pair(x, ch, sh);
-    if (sinh) return {sh * cy, ch * sy};
-    return {ch * cy, sh * sy};
+    if (sinh) {
+      times_cis<ScalarLanes>(sh, ch, cy, sy, re, im);
+    } else {
+      times_cis<ScalarLanes>(ch, sh, cy, sy, re, im);
+    }
+    return {re, im};
   }
   const complex w = exp_scaled_cis(std::fabs(x), true, cy, sy);
   // The odd part (sinh x) takes x's sign.
-  if (sinh) return {x < 0.0 ? -w.real() : w.real(), w.imag()};
-  return {w.real(), x < 0.0 ? -w.imag() : w.imag()};
+  if (sinh) return {odd_sign<ScalarLanes>(x, w.real()), w.imag()};
+  return {w.real(), odd_sign<ScalarLanes>(x, w.imag())};
 }
 
 // A zero whose sign is the product of the signs of u and v (sign bits, NaNs
@@ -260,7 +265,9 @@ complex exp_finite(double x, double y) {
   circular_pair(y, sy, cy);
   if (x >= tavrin_fn::kExpLow && x <= tavrin_fn::kExpHigh) {
     const double e = _exp(x);
-    return {e * cy, e * sy};
+    double re, im;
+    times_cis<ScalarLanes>(e, e, cy, sy, re, im);
+    return {re, im};
   }
   return exp_scaled_cis(x, false, cy, sy);
 }
@@ -275,8 +282,11 @@ extern "C" complex tavrin_ctan(complex z) { return tan_parts(z.real(), z.imag())
 // tavrin_ctanh: tanh z = -i tan(iz): tanh(x + iy) = v - iu for u + iv =
 //   tan(-y + ix).
 extern "C" complex tavrin_ctanh(complex z) {
-  const complex t = tan_parts(-z.imag(), z.real());
-  return {t.imag(), -t.real()};
+  double a, b, re, im;
+  times_i<ScalarLanes>(z.real(), z.imag(), a, b);
+  const complex t = tan_parts(a, b);
+  times_minus_i<ScalarLanes>(t.real(), t.imag(), re, im);
+  return {re, im};
 }
 
 // tavrin_ccosh: cosh(x + iy) = cosh x cos y + i sinh x sin y.
@@ -288,7 +298,11 @@ extern "C" complex tavrin_ccosh(complex z) {
 }
 
 // tavrin_ccos: cos z = cosh(iz) = cosh(-b + ia).
-extern "C" complex tavrin_ccos(complex z) { return tavrin_ccosh(complex(-z.imag(), z.real())); }
+extern "C" complex tavrin_ccos(complex z) {
+  double x, y;
+  times_i<ScalarLanes>(z.real(), z.imag(), x, y);
+  return tavrin_ccosh(complex(x, y));
+}
 
 // tavrin_csinh: sinh(x + iy) = sinh x cos y + i cosh x sin y.
 extern "C" complex tavrin_csinh(complex z) {
@@ -301,8 +315,11 @@ extern "C" complex tavrin_csinh(complex z) {
 // tavrin_csin: sin z = -i sinh(iz): sin(a + ib) = v - iu for u + iv =
 //   sinh(-b + ia).
 extern "C" complex tavrin_csin(complex z) {
-  const complex s = tavrin_csinh(complex(-z.imag(), z.real()));
-  return {s.imag(), -s.real()};
+  double x, y, re, im;
+  times_i<ScalarLanes>(z.real(), z.imag(), x, y);
+  const complex s = tavrin_csinh(complex(x, y));
+  times_minus_i<ScalarLanes>(s.real(), s.imag(), re, im);
+  return {re, im};
 }
 
 // tavrin_cexp: e^(x + iy) = e^x (cos y + i sin y).

@@ -15,6 +15,17 @@
  * tavrin_csinh(z)  sinh z.
  * tavrin_cexp(z)   e^z.
  *
+ * tavrin_ctan_n(n, z, w) ... tavrin_cexp_n(n, z, w)
+ *                  the same over arrays: w[i] has the bits of the scalar
+ *                  function on z[i], special values included, for i < n; on
+ *                  SIMD where the build has it, with the instruction set
+ *                  chosen for the running CPU at the first call. w may be z
+ *                  itself; any other overlap is undefined. No alignment is
+ *                  needed; n = 0 touches nothing, and the pointers may then
+ *                  be null. The floating-point exception flags they raise
+ *                  may differ from the scalar functions' (vector lanes
+ *                  compute values that are not kept).
+ *
  * Each result is a fixed sequence of IEEE double operations over the
  * library's math layer (exp, cosh, sinh, sin, cos): with SLEEF's layer the
  * same bits on every target. Where cosh x, sinh x or e^x overflows but its
@@ -60,6 +71,13 @@ std::complex<double> tavrin_ccosh(std::complex<double> z);
 std::complex<double> tavrin_csin(std::complex<double> z);
 std::complex<double> tavrin_csinh(std::complex<double> z);
 std::complex<double> tavrin_cexp(std::complex<double> z);
+void tavrin_ctan_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
+void tavrin_ctanh_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
+void tavrin_ccos_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
+void tavrin_ccosh_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
+void tavrin_csin_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
+void tavrin_csinh_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
+void tavrin_cexp_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
@@ -72,6 +90,13 @@ double _Complex tavrin_ccosh(double _Complex z);
 double _Complex tavrin_csin(double _Complex z);
 double _Complex tavrin_csinh(double _Complex z);
 double _Complex tavrin_cexp(double _Complex z);
+void tavrin_ctan_n(size_t n, const double _Complex *z, double _Complex *w);
+void tavrin_ctanh_n(size_t n, const double _Complex *z, double _Complex *w);
+void tavrin_ccos_n(size_t n, const double _Complex *z, double _Complex *w);
+void tavrin_ccosh_n(size_t n, const double _Complex *z, double _Complex *w);
+void tavrin_csin_n(size_t n, const double _Complex *z, double _Complex *w);
+void tavrin_csinh_n(size_t n, const double _Complex *z, double _Complex *w);
+void tavrin_cexp_n(size_t n, const double _Complex *z, double _Complex *w);
 #endif
 
 #endif /* TAVRIN_COMPLEX_H */

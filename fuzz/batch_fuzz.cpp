@@ -8,33 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz_dispatch.h"
 #include "fuzz_input.h"
 #include "tavrin_subr.h"
-
-#if TAVRIN_SUBR_HAVE_HWY
-#include <hwy/targets.h>
-#endif
-
-namespace {
-
-bool same_bits(double a, double b) {
-  std::uint64_t ua, ub;
-  std::memcpy(&ua, &a, sizeof ua);
-  std::memcpy(&ub, &b, sizeof ub);
-  return (a != a && b != b) || ua == ub;
-}
-
-void choose_target(std::uint8_t byte) {
-#if TAVRIN_SUBR_HAVE_HWY
-  static const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
-  hwy::SetSupportedTargetsForTest(targets[byte % targets.size()]);
-  hwy::GetChosenTarget().DeInit();
-#else
-  (void)byte;
-#endif
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;

@@ -15,6 +15,14 @@ inline double read_double(const std::uint8_t* data, std::size_t index) {
   return x;
 }
 
+// Equal bit patterns, the sign of zero included; any NaN matches any NaN.
+inline bool same_bits(double a, double b) {
+  std::uint64_t ua, ub;
+  std::memcpy(&ua, &a, sizeof ua);
+  std::memcpy(&ub, &b, sizeof ub);
+  return (a != a && b != b) || ua == ub;
+}
+
 // A property that must hold for every input: abort, which libFuzzer reports
 // as a crash together with the input.
 #define FUZZ_REQUIRE(condition)     \

@@ -89,25 +89,34 @@ struct Inputs {
 };
 
 // The complex functions, each over the complex inputs with the layer as it
-// is set: one digest of both parts per function.
+// is set: one digest of both parts per function, and its batch form's.
 struct ComplexFunction {
   const char* name;
   std::complex<double> (*f)(std::complex<double>);
+  void (*batch)(size_t, const std::complex<double>*, std::complex<double>*);
 };
 constexpr ComplexFunction kComplexFunctions[] = {
-    {"ctan+sleef", tavrin_ctan},   {"ctanh+sleef", tavrin_ctanh}, {"ccos+sleef", tavrin_ccos},
-    {"ccosh+sleef", tavrin_ccosh}, {"csin+sleef", tavrin_csin},   {"csinh+sleef", tavrin_csinh},
-    {"cexp+sleef", tavrin_cexp},
+    {"ctan+sleef", tavrin_ctan, tavrin_ctan_n}, {"ctanh+sleef", tavrin_ctanh, tavrin_ctanh_n},
+    {"ccos+sleef", tavrin_ccos, tavrin_ccos_n}, {"ccosh+sleef", tavrin_ccosh, tavrin_ccosh_n},
+    {"csin+sleef", tavrin_csin, tavrin_csin_n}, {"csinh+sleef", tavrin_csinh, tavrin_csinh_n},
+    {"cexp+sleef", tavrin_cexp, tavrin_cexp_n},
 };
 
-Digest complex_digest(const Inputs& in, std::complex<double> (*f)(std::complex<double>)) {
+std::pair<Digest, Digest> complex_both(const Inputs& in, const ComplexFunction& cf) {
   std::vector<double> re(in.w.size()), im(in.w.size());
   for (size_t i = 0; i < in.w.size(); ++i) {
-    const std::complex<double> r = f(in.w[i]);
+    const std::complex<double> r = cf.f(in.w[i]);
     re[i] = r.real();
     im[i] = r.imag();
   }
-  return digest_of(re, &im);
+  const Digest scalar = digest_of(re, &im);
+  std::vector<std::complex<double>> w(in.w.size());
+  cf.batch(in.w.size(), in.w.data(), w.data());
+  for (size_t i = 0; i < w.size(); ++i) {
+    re[i] = w[i].real();
+    im[i] = w[i].imag();
+  }
+  return {scalar, digest_of(re, &im)};
 }
 
 // The results of the scalar routines, one call per input, or of the batch
@@ -180,7 +189,11 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
     line("_cchsh+sleef", cchsh_with(digest_layer::Source::sleef, nullptr));
     // The complex functions over SLEEF's layer: the same bits on every target.
     digest_layer::use(digest_layer::Source::sleef);
-    for (const ComplexFunction& cf : kComplexFunctions) line(cf.name, complex_digest(in, cf.f));
+    for (const ComplexFunction& cf : kComplexFunctions) {
+      const auto [one, many] = complex_both(in, cf);
+      if (one.h != many.h) batch_differs = true;
+      line(cf.name, one);
+    }
     digest_layer::use(digest_layer::Source::fixed);
   }
   line("libm", g_c_library);

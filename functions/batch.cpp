@@ -1,0 +1,801 @@
+// SPDX-License-Identifier: MIT
+// The batch forms tavrin_ctan_n ... tavrin_cexp_n: w[i] has the bits of the
+// scalar function on z[i].
+//
+// With Google Highway (TAVRIN_SUBR_HAVE_HWY) the kernels run the templates of
+// function_steps.h on vectors, compiled once per instruction set by
+// foreach_target.h and chosen at the first call for the running CPU. The
+// arrays go in chunks of 128. Each chunk sorts its elements by the path the
+// scalar function takes: the main path; the second (the saturated tangent,
+// or e^x as E 2^k beyond the exponential's range); or the scalar function
+// itself, element by element (special values, and |a| >= 2^1022 for tan). A
+// chunk of the main path alone is worked where it lies. Otherwise, over the
+// C library's layer, each path's elements are gathered together, so that each
+// element makes its own layer calls and pays for its own path only; over
+// SLEEF's vectors, whose lanes may compute values nobody keeps, the path of
+// most elements runs over the whole chunk and the others' elements are
+// gathered and written over it. The main path partitions likewise: the
+// hyperbolic pair comes from _cchsh_n with the arguments of _cchsh's two
+// paths apart where enough vectors mix them, the series from _ctans_n on the
+// elements whose denominator cancels (on all of them where most do).
+//
+// Over the C library's layer the kernels make the layer calls the scalar
+// function makes, element by element, and the rest in vectors. Over SLEEF's
+// layer (TAVRIN_SUBR_BATCH_SLEEF) they call SLEEF's vector sincos and exp,
+// whose lanes have the bits of the scalar layer. Lanes that compute values
+// nobody keeps (padding, linear pairs, other paths' elements, the series of
+// elements that do not cancel) may raise floating-point exception flags the
+// scalar calls would not.
+// Without Highway each batch form is a loop over the scalar function.
+#include <cmath>
+#include <complex>
+#include <cstddef>
+
+#include "fp_rules.h"
+#include "tavrin_complex.h"
+
+using complex = std::complex<double>;
+
+#if TAVRIN_SUBR_HAVE_HWY
+
+#include <cstdint>
+#include <cstring>
+
+#include "mathlib.h"
+#include "tavrin_subr.h"
+
+#ifndef TAVRIN_FN_SLEEF_ARRAYS
+#define TAVRIN_FN_SLEEF_ARRAYS 0
+#endif
+#if TAVRIN_FN_SLEEF_ARRAYS
+#include "sleef_arrays.h"
+#endif
+
+// Over SLEEF's layer (TAVRIN_SUBR_BATCH_SLEEF) the kernels call its vector
+// sincos and exp (batch_targets.h, beside the support routines' kernels).
+#include "batch_targets.h"
+
+// (Found in this directory, which comes first on the include path.)
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "batch.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "batch_blocks.h"    // over_blocks and over_chunks, for the target being compiled
+#include "batch_targets.h"   // SLEEF's variant for the target being compiled
+#include "function_steps.h"  // the templates, for the target being compiled
+
+HWY_BEFORE_NAMESPACE();
+namespace tavrin_fn {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+using tavrin::HWY_NAMESPACE::kMaxLanes;
+using tavrin::HWY_NAMESPACE::over_blocks;
+using tavrin::HWY_NAMESPACE::over_chunks;
+
+// The lane kit of a vector of doubles.
+struct VectorLanes {
+  using D = hn::ScalableTag<double>;
+  using V = hn::Vec<D>;
+  using M = hn::Mask<D>;
+  static V set(double c) { return hn::Set(D(), c); }
+  static V select(M m, V a, V b) { return hn::IfThenElse(m, a, b); }
+  static M both(M m, M n) { return hn::And(m, n); }
+  static V abs(V v) { return hn::Abs(v); }
+  static V neg(V v) { return hn::Neg(v); }
+  static V copysign(V magnitude, V sign) { return hn::CopySign(magnitude, sign); }
+  // As the scalar kit's a < b ? a : b and a > b ? a : b for numbers (exp_reduce
+  // is given finite arguments only).
+  static V min(V a, V b) { return hn::Min(a, b); }
+  static V max(V a, V b) { return hn::Max(a, b); }
+  static V round_to_integer(V v) { return (v + set(kRoundToInteger)) - set(kRoundToInteger); }
+  // 2^k for integer-valued k in [-1022, 1023], from its bit pattern.
+  static V pow2(V k) {
+    const hn::RebindToSigned<D> di;
+    return hn::BitCast(D(), hn::ShiftLeft<52>(hn::ConvertTo(di, k) + hn::Set(di, 1023)));
+  }
+};
+
+using D = VectorLanes::D;
+using V = VectorLanes::V;
+using M = VectorLanes::M;
+using L = VectorLanes;
+
+// Elements per chunk: a multiple of every target's lane count.
+constexpr size_t kChunk = 128;
+static_assert(kChunk % kMaxLanes == 0, "whole vectors per chunk");
+
+// One value per element of a chunk, aligned for whole vectors.
+struct HWY_ALIGN Column {
+  double v[kChunk];
+  operator double*() { return v; }
+};
+
+// n rounded up to whole vectors.
+HWY_INLINE size_t whole(size_t n) {
+  const size_t lanes = hn::Lanes(D());
+  return (n + lanes - 1) / lanes * lanes;
+}
+
+// Fills the lanes past the n elements of v, up to whole vectors, with value:
+// the vectors over the array then compute with defined, harmless lanes.
+HWY_INLINE void pad(double* v, size_t n, double value) {
+  for (size_t k = n; k < whole(n); ++k) v[k] = value;
+}
+
+// Calls f(k) for the first lane k of each vector over n > 0 elements.
+template <class F>
+HWY_INLINE void over_vectors(size_t n, F f) {
+  const size_t lanes = hn::Lanes(D());
+  size_t k = 0;
+  do {
+    f(k);
+    k += lanes;
+  } while (k < n);
+}
+
+// Stores u and v at lane k of two columns.
+HWY_INLINE void store_pair(V u, V v, double* a, double* b, size_t k) {
+  hn::Store(u, D(), a + k);
+  hn::Store(v, D(), b + k);
+}
+
+// ---- gathering the elements of a path ------------------------------------
+
+// Appends the lanes of the vectors v selected by mask, and their positions
+// k + j, at index m of the arrays values and at; returns the new m. Without
+// branches: every lane is written, and m counts the selected ones. (A loop
+// of scalars: Highway's CompressStore copies its lookup table at every call
+// on AVX2.)
+template <size_t kValues>
+HWY_INLINE size_t append_lanes(M mask, size_t k, const V (&v)[kValues],
+                               double* const (&values)[kValues], double* at, size_t m) {
+  const D d;
+  HWY_ALIGN double lane[kValues][kMaxLanes];
+  std::uint8_t bits[8] = {};
+  for (size_t i = 0; i < kValues; ++i) hn::Store(v[i], d, lane[i]);
+  hn::StoreMaskBits(d, mask, bits);
+  for (size_t j = 0; j < hn::Lanes(d); ++j) {
+    for (size_t i = 0; i < kValues; ++i) values[i][m] = lane[i][j];
+    at[m] = static_cast<double>(k + j);
+    m += (bits[j / 8] >> (j % 8)) & 1u;
+  }
+  return m;
+}
+
+// The positions of a path's elements in their chunk.
+struct Positions {
+  std::uint32_t at[kChunk];
+  size_t n = 0;
+};
+
+// dst[k] = src[p.at[k]], padded with value.
+HWY_INLINE void gather(const Positions& p, const double* src, double* dst, double value) {
+  for (size_t k = 0; k < p.n; ++k) dst[k] = src[p.at[k]];
+  pad(dst, p.n, value);
+}
+
+// dst[p.at[k]] = src[k].
+HWY_INLINE void scatter(const Positions& p, const double* src, double* dst) {
+  for (size_t k = 0; k < p.n; ++k) dst[p.at[k]] = src[k];
+}
+
+// ---- the layer's functions -------------------------------------------------
+
+#ifdef TAVRIN_SLEEF_VECTOR
+
+#if TAVRIN_FN_SLEEF_ARRAYS && HWY_ARCH_X86_64 && HWY_TARGET <= HWY_AVX2
+// The 256- and 512-bit variants over arrays (sleef_arrays.h).
+#if HWY_TARGET == HWY_AVX2
+#define TAVRIN_SLEEF_ARRAY(f) tavrin_sleef_##f##_avx
+#else
+#define TAVRIN_SLEEF_ARRAY(f) tavrin_sleef_##f##_avx512
+#endif
+HWY_INLINE void sleef_sincos(size_t n, const double* t, double* s, double* c) {
+  TAVRIN_SLEEF_ARRAY(sincos)(whole(n), t, s, c);
+}
+HWY_INLINE void sleef_sin(size_t n, const double* t, double* s) {
+  TAVRIN_SLEEF_ARRAY(sin)(whole(n), t, s);
+}
+HWY_INLINE void sleef_exp(size_t n, const double* x, double* e) {
+  TAVRIN_SLEEF_ARRAY(exp)(whole(n), x, e);
+}
+#undef TAVRIN_SLEEF_ARRAY
+#else
+HWY_INLINE void sleef_sincos(size_t n, const double* t, double* s, double* c) {
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    const auto sc = TAVRIN_SLEEF_VECTOR(sincos)(hn::Load(d, t + k).raw);
+    store_pair(V{sc.x}, V{sc.y}, s, c, k);
+  });
+}
+HWY_INLINE void sleef_sin(size_t n, const double* t, double* s) {
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    hn::Store(V{TAVRIN_SLEEF_VECTOR(sin)(hn::Load(d, t + k).raw)}, d, s + k);
+  });
+}
+HWY_INLINE void sleef_exp(size_t n, const double* x, double* e) {
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    hn::Store(V{TAVRIN_SLEEF_VECTOR(exp)(hn::Load(d, x + k).raw)}, d, e + k);
+  });
+}
+#endif
+
+// sin t and cos t as circular_pair takes them: (t, 1) in the linear range,
+// else SLEEF's sincos, on whole vectors (t padded).
+HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
+  const D d;
+  sleef_sincos(n, t, s, c);
+  over_vectors(n, [&](size_t k) {
+    const V v = hn::Load(d, t + k);
+    const M linear = is_linear<L>(v);
+    store_pair(hn::IfThenElse(linear, v, hn::Load(d, s + k)),
+               hn::IfThenElse(linear, hn::Set(d, 1.0), hn::Load(d, c + k)), s, c, k);
+  });
+}
+
+// sin t alone as sin_double_angle takes it: t in the linear range, else
+// SLEEF's sin, on whole vectors (t padded).
+HWY_INLINE void sines(size_t n, const double* t, double* s) {
+  const D d;
+  sleef_sin(n, t, s);
+  over_vectors(n, [&](size_t k) {
+    const V v = hn::Load(d, t + k);
+    hn::Store(hn::IfThenElse(is_linear<L>(v), v, hn::Load(d, s + k)), d, s + k);
+  });
+}
+
+// e[k] = _exp(x[k]) on whole vectors (x padded).
+HWY_INLINE void exps(size_t n, const double* x, double* e) { sleef_exp(n, x, e); }
+
+#else  // the layer's calls, element by element
+
+HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
+  for (size_t k = 0; k < n; ++k) {
+    if (is_linear<ScalarLanes>(t[k])) {
+      s[k] = t[k];
+      c[k] = 1.0;
+    } else {
+      _sincos(t[k], s + k, c + k);
+    }
+  }
+  pad(s, n, 0.0);
+  pad(c, n, 1.0);
+}
+
+HWY_INLINE void sines(size_t n, const double* t, double* s) {
+  for (size_t k = 0; k < n; ++k) s[k] = is_linear<ScalarLanes>(t[k]) ? t[k] : _sin(t[k]);
+  pad(s, n, 0.0);
+}
+
+HWY_INLINE void exps(size_t n, const double* x, double* e) {
+  for (size_t k = 0; k < n; ++k) e[k] = _exp(x[k]);
+  pad(e, n, 1.0);
+}
+
+#endif  // TAVRIN_SLEEF_VECTOR
+
+// Whether _cchsh_n should have the arguments of _cchsh's two paths apart, for
+// an array of n arguments where `direct` take its first path (|t| <= 0.5 but
+// not linear) and `small_vectors` vectors hold a linear or direct lane. Over
+// SLEEF's vectors it computes cosh and sinh on every lane of such a vector
+// (16 ns a lane on AVX2 here, besides 2 for the exponential), and gathering
+// costs about 3 ns an element. Over the layer's calls per element it makes
+// each element's own calls: never (but linear arguments make none, and are
+// kept out).
+#ifdef TAVRIN_SLEEF_VECTOR
+HWY_INLINE bool paths_apart(size_t n, size_t direct, size_t small_vectors) {
+  return 16 * direct + 3 * n < 16 * hn::Lanes(D()) * small_vectors;
+}
+#else
+HWY_INLINE bool paths_apart(size_t, size_t, size_t) { return false; }
+#endif
+
+// Whether a path may run over elements of other paths, whose values it
+// computes but nobody keeps: over SLEEF's vectors, whose calls nobody sees;
+// not over the layer's calls, which are each element's own.
+#ifdef TAVRIN_SLEEF_VECTOR
+constexpr bool kLanesOfOtherPaths = true;
+#else
+constexpr bool kLanesOfOtherPaths = false;
+#endif
+
+// cosh t and sinh t as hyperbolic_pair takes them: (1, t) in the linear
+// range, else _cchsh through _cchsh_n, with the arguments of _cchsh's two
+// paths (|t| <= 0.5: _cosh and _sinh; beyond: _exp) and the linear ones
+// apart where paths_apart says so. t is padded.
+HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
+  const D d;
+  const size_t lanes = hn::Lanes(d);
+  bool any_linear = false;
+  size_t direct_lanes = 0;
+  size_t small_vectors = 0;
+  over_vectors(n, [&](size_t k) {
+    const V v = hn::Load(d, t + k);
+    const M live = hn::FirstN(d, n - k < lanes ? n - k : lanes);
+    const M small = hn::And(live, hn::Abs(v) <= hn::Set(d, kCchshCallsCoshSinh));
+    const M linear = hn::And(live, is_linear<L>(v));
+    any_linear = any_linear || !hn::AllFalse(d, linear);
+    direct_lanes += hn::CountTrue(d, hn::AndNot(linear, small));
+    small_vectors += !hn::AllFalse(d, small);
+  });
+  if ((kLanesOfOtherPaths || !any_linear) && !paths_apart(n, direct_lanes, small_vectors)) {
+    _cchsh_n(n, t, ch, sh);
+    if (any_linear) {
+      over_vectors(n, [&](size_t k) {
+        const V v = hn::Load(d, t + k);
+        const M linear = is_linear<L>(v);
+        store_pair(hn::IfThenElse(linear, hn::Set(d, 1.0), hn::Load(d, ch + k)),
+                   hn::IfThenElse(linear, v, hn::Load(d, sh + k)), ch, sh, k);
+      });
+    }
+  } else {
+    // The linear pair everywhere, then each path's arguments compressed
+    // together (with their positions) and their pairs written back. Where the
+    // paths may compute lanes they do not keep and most arguments take
+    // _exp, those go whole, the others replaced by 1.
+    Column direct_t, direct_at, other_t, other_at, c, s;
+    size_t direct_n = 0;
+    size_t other_n = 0;
+    const bool others_whole = kLanesOfOtherPaths && 2 * (n - direct_lanes) >= n;
+    over_vectors(n, [&](size_t k) {
+      const V v = hn::Load(d, t + k);
+      const M live = hn::FirstN(d, n - k < lanes ? n - k : lanes);
+      const M small = hn::Abs(v) <= hn::Set(d, kCchshCallsCoshSinh);
+      const M direct = hn::And(live, hn::AndNot(is_linear<L>(v), small));
+      const M other = hn::AndNot(small, live);
+      store_pair(hn::Set(d, 1.0), v, ch, sh, k);
+      direct_n = append_lanes<1>(direct, k, {v}, {direct_t}, direct_at, direct_n);
+      if (others_whole) {
+        hn::Store(hn::IfThenElse(small, hn::Set(d, 1.0), v), d, other_t + k);
+      } else {
+        other_n = append_lanes<1>(other, k, {v}, {other_t}, other_at, other_n);
+      }
+    });
+    if (others_whole) {
+      _cchsh_n(n, other_t, c, s);
+      over_vectors(n, [&](size_t k) {
+        const M small = hn::Abs(hn::Load(d, t + k)) <= hn::Set(d, kCchshCallsCoshSinh);
+        store_pair(hn::IfThenElse(small, hn::Load(d, ch + k), hn::Load(d, c + k)),
+                   hn::IfThenElse(small, hn::Load(d, sh + k), hn::Load(d, s + k)), ch, sh, k);
+      });
+    }
+    const auto pairs_of = [&](size_t m, double* args, const double* at) {
+      if (m == 0) return;
+      pad(args, m, 0.0);
+      _cchsh_n(m, args, c, s);
+      for (size_t j = 0; j < m; ++j) {
+        const size_t k = static_cast<size_t>(at[j]);
+        ch[k] = c[j];
+        sh[k] = s[j];
+      }
+    };
+    pairs_of(direct_n, direct_t, direct_at);
+    pairs_of(other_n, other_t, other_at);
+  }
+  pad(ch, n, 1.0);
+  pad(sh, n, 0.0);
+}
+
+// h cos y + i h sin y for h = e^x, or e^x / 2 where half, x finite outside
+// [kExpLow, kExpHigh] (padded): E 2^k, each product rounded once.
+HWY_INLINE void scaled_parts(size_t n, const double* x, bool half, const double* cy,
+                             const double* sy, double* re, double* im) {
+  const D d;
+  Column r, k, e;
+  over_vectors(n, [&](size_t j) {
+    V kv;
+    hn::Store(exp_reduce<L>(hn::Load(d, x + j), kv), d, r + j);
+    hn::Store(half ? exp_halved_scale<L>(kv) : kv, d, k + j);
+  });
+  exps(n, r, e);
+  over_vectors(n, [&](size_t j) {
+    V rv, iv;
+    exp_scaled_parts<L>(hn::Load(d, e + j), hn::Load(d, k + j), hn::Load(d, cy + j),
+                        hn::Load(d, sy + j), rv, iv);
+    store_pair(rv, iv, re, im, j);
+  });
+}
+
+// ---- the functions' paths ----------------------------------------------------
+// Each family gives, for the parts p + iq of its argument (a + ib for tan,
+// x + iy for the others): main and second, the masks of its two vector paths;
+// main_path and second_path, which compute n gathered elements (padded) into
+// re and im; and scalar, the scalar function for the other elements.
+
+// tan(a + ib): the main path for |b| <= 20 (|a| below 2^1022, where 2a is
+// finite), the saturated one for |b| > 20.
+struct TanFamily {
+  static M main(V a, V b) {
+    return hn::And(hn::Abs(a) < hn::Set(D(), kDoubleAngleFinite),
+                   hn::Abs(b) <= hn::Set(D(), kTanhSaturated));
+  }
+  static M second(V a, V b) {
+    const D d;
+    return hn::And(
+        hn::Abs(a) < hn::Set(d, kDoubleAngleFinite),
+        hn::And(hn::Abs(b) > hn::Set(d, kTanhSaturated), hn::Abs(b) < hn::Set(d, HUGE_VAL)));
+  }
+
+  // (sin 2a + i sinh 2b) / (cos 2a + cosh 2b); where the denominator cancels,
+  // the series for |a| <= 2^26 (through _ctans_n), 2 cos^2 a + sinh^2 2b /
+  // (cosh 2b + 1) beyond.
+  static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
+                                     double* im) {
+    const D d;
+    Column ta, tb, s2a, c2a, ch, sh, sum, final_d;
+    over_vectors(n, [&](size_t k) {
+      hn::Store(doubled<L>(hn::Load(d, a + k)), d, ta + k);
+      hn::Store(doubled<L>(hn::Load(d, b + k)), d, tb + k);
+    });
+    circular_pairs(n, ta, s2a, c2a);
+    hyperbolic_pairs(n, tb, ch, sh);
+    // The sum, and where it cancels the series' value of it (|a| <= 2^26) or
+    // the far form (beyond).
+    size_t series_count = 0;
+    bool any_far = false;
+    const auto masks = [&](size_t k, M& series, M& far) {
+      const M live = hn::FirstN(d, n - k);
+      const M cancels = hn::And(live, tan_cancels<L>(hn::Load(d, sum + k), hn::Load(d, c2a + k)));
+      const M reduces = hn::Abs(hn::Load(d, a + k)) <= hn::Set(d, kSeriesReduces);
+      series = hn::And(cancels, reduces);
+      far = hn::AndNot(reduces, cancels);
+    };
+    over_vectors(n, [&](size_t k) {
+      hn::Store(tan_denominator<L>(hn::Load(d, c2a + k), hn::Load(d, ch + k)), d, sum + k);
+      M series, far;
+      masks(k, series, far);
+      series_count += hn::CountTrue(d, series);
+      any_far = any_far || !hn::AllFalse(d, far);
+    });
+    const double* den = sum;
+    if (series_count != 0) {
+      // _ctans_n calls nothing: where most elements need it, it runs over
+      // all of them, and the others' values are not kept; else over those
+      // gathered.
+      HWY_ALIGN double z[2 * kChunk + 2 * kMaxLanes];
+      Column at, series_a, series_b, series_d;
+      size_t m = 0;
+      const bool all = 4 * series_count >= 3 * n;
+      over_vectors(n, [&](size_t k) {
+        const V av = hn::Load(d, a + k);
+        const V bv = hn::Load(d, b + k);
+        if (all) {
+          hn::StoreInterleaved2(av, bv, d, z + 2 * k);
+          return;
+        }
+        M series, far;
+        masks(k, series, far);
+        m = append_lanes<2>(series, k, {av, bv}, {series_a, series_b}, at, m);
+      });
+      if (!all) {
+        pad(series_a, m, 0.0);
+        pad(series_b, m, 0.0);
+        over_vectors(m, [&](size_t k) {
+          hn::StoreInterleaved2(hn::Load(d, series_a + k), hn::Load(d, series_b + k), d, z + 2 * k);
+        });
+      }
+      _ctans_n(all ? n : m, reinterpret_cast<const complex*>(z), series_d);
+      over_vectors(n, [&](size_t k) {
+        M series, far;
+        masks(k, series, far);
+        hn::Store(all ? hn::IfThenElse(series, hn::Load(d, series_d + k), hn::Load(d, sum + k))
+                      : hn::Load(d, sum + k),
+                  d, final_d + k);
+      });
+      for (size_t j = 0; j < m; ++j) final_d[static_cast<size_t>(at[j])] = series_d[j];
+      den = final_d;
+    }
+    // The far form where the sum cancels and the series does not serve: beyond
+    // 2^26, or where its reduction's error is too large against its value.
+    if (any_far || series_count != 0) {
+      if (den == sum) {
+        std::memcpy(final_d, sum, whole(n) * sizeof(double));
+        den = final_d;
+      }
+      for (size_t k = 0; k < n; ++k) {
+        if (!tan_cancels<ScalarLanes>(sum[k], c2a[k])) continue;
+        if (std::fabs(a[k]) <= kSeriesReduces &&
+            tan_series_serves<ScalarLanes>(a[k], s2a[k], final_d[k])) {
+          continue;
+        }
+        final_d[k] = tan_far_denominator<ScalarLanes>(_cos(a[k]), ch[k], sh[k]);
+      }
+    }
+    over_vectors(n, [&](size_t k) {
+      V rv, iv;
+      tan_from_denominator<L>(hn::Load(d, s2a + k), hn::Load(d, sh + k), hn::Load(d, den + k), rv,
+                              iv);
+      store_pair(rv, iv, re, im, k);
+    });
+  }
+
+  // 2 sin 2a e^-2|b| + i(+-1).
+  static HWY_NOINLINE void second_path(size_t n, const double* a, const double* b, double* re,
+                                       double* im) {
+    const D d;
+    Column ta, s2a, arg, e;
+    over_vectors(n, [&](size_t k) {
+      hn::Store(doubled<L>(hn::Load(d, a + k)), d, ta + k);
+      const V bv = hn::Load(d, b + k);
+      hn::Store(tan_saturated_exp_arg<L>(bv, tan_exp_twice<L>(bv)), d, arg + k);
+    });
+    sines(n, ta, s2a);
+    exps(n, arg, e);
+    over_vectors(n, [&](size_t k) {
+      const V bv = hn::Load(d, b + k);
+      const V rv =
+          tan_saturated_real<L>(hn::Load(d, s2a + k), hn::Load(d, e + k), tan_exp_twice<L>(bv));
+      hn::Store(rv, d, re + k);
+      hn::Store(tan_saturated_imag<L>(bv), d, im + k);
+    });
+  }
+
+  static complex scalar(double a, double b) { return tavrin_ctan(complex(a, b)); }
+};
+
+// cosh(x + iy) (kSinh false) and sinh(x + iy) (kSinh true): the main path for
+// |x| <= 709, e^|x| / 2 as E 2^k beyond.
+template <bool kSinh>
+struct HyperbolicFamily {
+  static M main(V x, V y) {
+    const D d;
+    return hn::And(hn::Abs(x) <= hn::Set(d, kExpHigh), hn::Abs(y) < hn::Set(d, HUGE_VAL));
+  }
+  static M second(V x, V y) {
+    const D d;
+    return hn::And(hn::And(hn::Abs(x) > hn::Set(d, kExpHigh), hn::Abs(x) < hn::Set(d, HUGE_VAL)),
+                   hn::Abs(y) < hn::Set(d, HUGE_VAL));
+  }
+
+  static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,
+                                     double* im) {
+    const D d;
+    Column sy, cy, ch, sh;
+    circular_pairs(n, y, sy, cy);
+    hyperbolic_pairs(n, x, ch, sh);
+    over_vectors(n, [&](size_t k) {
+      const V c = hn::Load(d, ch + k);
+      const V s = hn::Load(d, sh + k);
+      V rv, iv;
+      times_cis<L>(kSinh ? s : c, kSinh ? c : s, hn::Load(d, cy + k), hn::Load(d, sy + k), rv, iv);
+      store_pair(rv, iv, re, im, k);
+    });
+  }
+
+  static HWY_NOINLINE void second_path(size_t n, const double* x, const double* y, double* re,
+                                       double* im) {
+    const D d;
+    Column sy, cy, ax;
+    circular_pairs(n, y, sy, cy);
+    over_vectors(n, [&](size_t k) { hn::Store(hn::Abs(hn::Load(d, x + k)), d, ax + k); });
+    scaled_parts(n, ax, true, cy, sy, re, im);
+    // The odd part (sinh x) takes x's sign.
+    double* odd = kSinh ? re : im;
+    over_vectors(n, [&](size_t k) {
+      hn::Store(odd_sign<L>(hn::Load(d, x + k), hn::Load(d, odd + k)), d, odd + k);
+    });
+  }
+
+  static complex scalar(double x, double y) {
+    return kSinh ? tavrin_csinh(complex(x, y)) : tavrin_ccosh(complex(x, y));
+  }
+};
+
+// exp(x + iy): the main path for x in [-708, 709], E 2^k beyond.
+struct ExpFamily {
+  static M main(V x, V y) {
+    const D d;
+    return hn::And(hn::And(x >= hn::Set(d, kExpLow), x <= hn::Set(d, kExpHigh)),
+                   hn::Abs(y) < hn::Set(d, HUGE_VAL));
+  }
+  static M second(V x, V y) {
+    const D d;
+    const M outside = hn::Or(x<hn::Set(d, kExpLow), x> hn::Set(d, kExpHigh));
+    return hn::And(hn::And(outside, hn::Abs(x) < hn::Set(d, HUGE_VAL)),
+                   hn::Abs(y) < hn::Set(d, HUGE_VAL));
+  }
+
+  static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,
+                                     double* im) {
+    const D d;
+    Column sy, cy, e;
+    circular_pairs(n, y, sy, cy);
+    exps(n, x, e);
+    over_vectors(n, [&](size_t k) {
+      const V ev = hn::Load(d, e + k);
+      V rv, iv;
+      times_cis<L>(ev, ev, hn::Load(d, cy + k), hn::Load(d, sy + k), rv, iv);
+      store_pair(rv, iv, re, im, k);
+    });
+  }
+
+  static HWY_NOINLINE void second_path(size_t n, const double* x, const double* y, double* re,
+                                       double* im) {
+    Column sy, cy;
+    circular_pairs(n, y, sy, cy);
+    scaled_parts(n, x, false, cy, sy, re, im);
+  }
+
+  static complex scalar(double x, double y) { return tavrin_cexp(complex(x, y)); }
+};
+
+// ---- the chunks --------------------------------------------------------------
+
+// The path of each element: the family's main path, its second, or the scalar
+// function.
+enum Path : std::uint32_t { kMain, kSecond, kScalar };
+
+// The function F over the array: z rotated by i first where kRotateIn (cos,
+// sin, tanh from cosh, sinh, tan), the result by -i where kRotateOut (sin,
+// tanh). All inputs of a chunk are read before its results are stored.
+template <class F, bool kRotateIn, bool kRotateOut>
+void over_array(size_t n, const double* z, double* w) {
+  const D d;
+  const size_t lanes = hn::Lanes(d);
+  Column p, q, re, im, path;
+  over_chunks<kChunk>(n, [&](size_t i, size_t count) {
+    double* const parts[2] = {p, q};
+    over_blocks<2>(count, z + 2 * i, parts, [&](const double* in, double* const* out, size_t) {
+      V u, v, pv, qv;
+      hn::LoadInterleaved2(d, in, u, v);
+      if (kRotateIn) {
+        times_i<L>(u, v, pv, qv);
+      } else {
+        pv = u;
+        qv = v;
+      }
+      hn::Store(pv, d, out[0]);
+      hn::Store(qv, d, out[1]);
+    });
+    pad(p, count, 0.0);
+    pad(q, count, 0.0);
+    bool all_main = true;
+    over_vectors(count, [&](size_t k) {
+      const V pv = hn::Load(d, p + k);
+      const V qv = hn::Load(d, q + k);
+      const V code = hn::IfThenElse(
+          F::main(pv, qv), hn::Set(d, kMain),
+          hn::IfThenElse(F::second(pv, qv), hn::Set(d, kSecond), hn::Set(d, kScalar)));
+      hn::Store(code, d, path + k);
+      all_main = all_main && hn::AllTrue(d, hn::Eq(code, hn::Set(d, kMain)));
+    });
+    if (all_main) {
+      F::main_path(count, p, q, re, im);
+    } else {
+      Positions on[3];
+      for (size_t k = 0; k < count; ++k) {
+        Positions& to = on[static_cast<std::uint32_t>(path[k])];
+        to.at[to.n++] = static_cast<std::uint32_t>(k);
+      }
+      const auto run = [](Path which, size_t m, const double* a, const double* b, double* r,
+                          double* s) {
+        if (which == kMain) {
+          F::main_path(m, a, b, r, s);
+        } else {
+          F::second_path(m, a, b, r, s);
+        }
+      };
+      // Where the paths may compute lanes they do not keep, the path of most
+      // elements runs over the whole chunk in place, and the others write
+      // their elements over it.
+      Path in_place = kScalar;  // none
+      if (kLanesOfOtherPaths) {
+        in_place = on[kSecond].n > on[kMain].n ? kSecond : kMain;
+        run(in_place, count, p, q, re, im);
+      }
+      Column gp, gq, gre, gim;
+      for (Path which : {kMain, kSecond}) {
+        const Positions& at = on[which];
+        if (at.n == 0 || which == in_place) continue;
+        gather(at, p, gp, 0.0);
+        gather(at, q, gq, 0.0);
+        run(which, at.n, gp, gq, gre, gim);
+        scatter(at, gre, re);
+        scatter(at, gim, im);
+      }
+      for (size_t k = 0; k < on[kScalar].n; ++k) {
+        const std::uint32_t j = on[kScalar].at[k];
+        const complex r = F::scalar(p[j], q[j]);
+        re[j] = r.real();
+        im[j] = r.imag();
+      }
+    }
+    // Interleaved again, rotated where asked; the last partial block through
+    // a copy.
+    double* const out = w + 2 * i;
+    size_t k = 0;
+    const auto result = [&](size_t at, V& u, V& v) {
+      const V rv = hn::Load(d, re + at);
+      const V iv = hn::Load(d, im + at);
+      if (kRotateOut) {
+        times_minus_i<L>(rv, iv, u, v);
+      } else {
+        u = rv;
+        v = iv;
+      }
+    };
+    for (; k + lanes <= count; k += lanes) {
+      V u, v;
+      result(k, u, v);
+      hn::StoreInterleaved2(u, v, d, out + 2 * k);
+    }
+    if (k < count) {
+      pad(re, count, 0.0);
+      pad(im, count, 0.0);
+      HWY_ALIGN double last[2 * kMaxLanes];
+      V u, v;
+      result(k, u, v);
+      hn::StoreInterleaved2(u, v, d, last);
+      std::memcpy(out + 2 * k, last, 2 * (count - k) * sizeof(double));
+    }
+  });
+}
+
+void CtanN(size_t n, const double* z, double* w) { over_array<TanFamily, false, false>(n, z, w); }
+void CtanhN(size_t n, const double* z, double* w) { over_array<TanFamily, true, true>(n, z, w); }
+void CcosN(size_t n, const double* z, double* w) {
+  over_array<HyperbolicFamily<false>, true, false>(n, z, w);
+}
+void CcoshN(size_t n, const double* z, double* w) {
+  over_array<HyperbolicFamily<false>, false, false>(n, z, w);
+}
+void CsinN(size_t n, const double* z, double* w) {
+  over_array<HyperbolicFamily<true>, true, true>(n, z, w);
+}
+void CsinhN(size_t n, const double* z, double* w) {
+  over_array<HyperbolicFamily<true>, false, false>(n, z, w);
+}
+void CexpN(size_t n, const double* z, double* w) { over_array<ExpFamily, false, false>(n, z, w); }
+
+}  // namespace HWY_NAMESPACE
+}  // namespace tavrin_fn
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace tavrin_fn {
+HWY_EXPORT(CtanN);
+HWY_EXPORT(CtanhN);
+HWY_EXPORT(CcosN);
+HWY_EXPORT(CcoshN);
+HWY_EXPORT(CsinN);
+HWY_EXPORT(CsinhN);
+HWY_EXPORT(CexpN);
+}  // namespace tavrin_fn
+
+// std::complex<double> is an array of two doubles, real part first.
+#define TAVRIN_FN_BATCH(name, kernel)                                        \
+  extern "C" void name(size_t n, const complex* z, complex* w) {             \
+    using namespace tavrin_fn;                                               \
+    if (n != 0) {                                                            \
+      HWY_DYNAMIC_DISPATCH(kernel)                                           \
+      (n, reinterpret_cast<const double*>(z), reinterpret_cast<double*>(w)); \
+    }                                                                        \
+  }
+TAVRIN_FN_BATCH(tavrin_ctan_n, CtanN)
+TAVRIN_FN_BATCH(tavrin_ctanh_n, CtanhN)
+TAVRIN_FN_BATCH(tavrin_ccos_n, CcosN)
+TAVRIN_FN_BATCH(tavrin_ccosh_n, CcoshN)
+TAVRIN_FN_BATCH(tavrin_csin_n, CsinN)
+TAVRIN_FN_BATCH(tavrin_csinh_n, CsinhN)
+TAVRIN_FN_BATCH(tavrin_cexp_n, CexpN)
+#endif  // HWY_ONCE
+
+#else  // without Highway: the scalar function element by element
+
+#define TAVRIN_FN_BATCH(name, scalar)                                    \
+  extern "C" void name(size_t n, const complex* z, complex* w) {         \
+    for (size_t i = 0; i < n; ++i) w[i] = scalar(z[i]); /* z[i] first */ \
+  }
+TAVRIN_FN_BATCH(tavrin_ctan_n, tavrin_ctan)
+TAVRIN_FN_BATCH(tavrin_ctanh_n, tavrin_ctanh)
+TAVRIN_FN_BATCH(tavrin_ccos_n, tavrin_ccos)
+TAVRIN_FN_BATCH(tavrin_ccosh_n, tavrin_ccosh)
+TAVRIN_FN_BATCH(tavrin_csin_n, tavrin_csin)
+TAVRIN_FN_BATCH(tavrin_csinh_n, tavrin_csinh)
+TAVRIN_FN_BATCH(tavrin_cexp_n, tavrin_cexp)
+
+#endif  // TAVRIN_SUBR_HAVE_HWY

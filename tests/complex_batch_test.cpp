@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: MIT
+// The complex functions' batch forms against the scalar functions, bit for
+// bit, on every instruction set the library can dispatch to and this CPU runs
+// (each in turn, the portable fallback included): over inputs of every path,
+// at every length 0..40 from misaligned starts, in place and not, with guards
+// around the outputs, with each special value and each rare path in every
+// lane position among elements of the other paths, and with n = 0.
+// Built over the library's layer and, as "sleef.", over SLEEF's, whose
+// kernels call SLEEF's vector sincos and exp: there the same comparison shows
+// that their lanes have the scalar layer's bits.
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/bits.h"
+#include "support/dispatch_targets.h"
+#include "support/rng.h"
+#include "tavrin_complex.h"
+
+namespace {
+
+using complex = std::complex<double>;
+using Scalar = complex (*)(complex);
+using Batch = void (*)(size_t, const complex*, complex*);
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kPi = 0x1.921fb54442d18p+1;
+// Written around the outputs: still there afterwards, or a store strayed.
+constexpr double kGuard = -777.0;
+
+struct Function {
+  const char* name;
+  Scalar scalar;
+  Batch batch;
+};
+
+const Function kFunctions[] = {
+    {"ctan", tavrin_ctan, tavrin_ctan_n}, {"ctanh", tavrin_ctanh, tavrin_ctanh_n},
+    {"ccos", tavrin_ccos, tavrin_ccos_n}, {"ccosh", tavrin_ccosh, tavrin_ccosh_n},
+    {"csin", tavrin_csin, tavrin_csin_n}, {"csinh", tavrin_csinh, tavrin_csinh_n},
+    {"cexp", tavrin_cexp, tavrin_cexp_n},
+};
+
+std::string describe(complex z) {
+  return "(" + ::describe(z.real()) + ", " + ::describe(z.imag()) + ")";
+}
+
+bool same_bits(complex a, complex b) {
+  return ::same_bits(a.real(), b.real()) && ::same_bits(a.imag(), b.imag());
+}
+
+// Element by element against the scalar function; the first few differences.
+void expect_scalar_bits(const Function& f, const std::vector<complex>& z, const complex* w,
+                        const char* what) {
+  int reported = 0;
+  for (size_t i = 0; i < z.size() && reported < 5; ++i) {
+    const complex expected = f.scalar(z[i]);
+    if (!same_bits(expected, w[i])) {
+      ++reported;
+      ADD_FAILURE() << f.name << " " << what << " element " << i << " of " << z.size() << ", input "
+                    << describe(z[i]) << ": " << describe(w[i]) << ", expected "
+                    << describe(expected);
+    }
+  }
+}
+
+// Representatives of each path of the seven functions. Through the rotations
+// by i (cos, sin, tanh) a part plays the other part's role, so each value
+// appears as either part.
+const complex kPathInputs[] = {
+    {0.75, 0.9},                     // unit square: both pairs from the layer
+    {0.25, 0.2},                     // |2b| <= 0.5: _cchsh's _cosh and _sinh
+    {1.5707963267948966, 1e-9},      // near a pole of tan: the series
+    {-1.5707963267948966, -1e-300},  // the series, tiny imaginary part
+    {7.853981633974483, 0.0},        // near 5 pi / 2, b = 0
+    {1e10 + 0.5, 1e-12},             // far |a|, the denominator cancels
+    {0x1p27, 0.25},                  // far |a| beyond 2^26
+    {0x1.fffffffffffffp1022, 0.5},   // |a| >= 2^1022: sin a and cos a
+    {2.0, 20.5},                     // tanh 2b saturated
+    {-3.0, 400.0},                   // beyond 354: e^-|b| twice
+    {1.0, -600.0},                   // the real part subnormal or zero
+    {1e-300, 1e-310},                // tiny parts: linear pairs
+    {0x1p-28, -0x1p-29},             // just inside the linear range
+    {0x1p-27, 0x1p-27},              // its boundary
+    {709.5, 1.0},                    // |x| > 709: e^x as E 2^k
+    {-709.5, 2.0},                   // the same, x < 0
+    {-740.0, 0.5},                   // below -708: e^x subnormal
+    {1000.0, 1e-300},                // overflow but for a tiny factor
+    {-800.0, 3.0},                   // clamped low
+    {2000.0, 0.0},                   // clamped high, sin y = 0
+    {709.0, -1.0},                   // the last argument of the main path
+    {-708.0, 1.0},                   // the first one
+    {0.5, 0.5},                      // _cchsh's boundary
+    {20.0, -20.0},                   // the saturation boundary
+    {354.0, 354.0000000000001},      // the boundary of the twice rule
+    {1e300, 1e300},                  // huge both
+    {kMax, -kMax},                   // the largest
+};
+
+// The special values of the annex: every infinite and NaN combination with
+// zeros, finite values and each other.
+std::vector<complex> special_inputs() {
+  const double parts[] = {0.0, -0.0, 1.0, -2.5, 0x1p-1074, 1e300, kInf, -kInf, kNaN, -kNaN};
+  std::vector<complex> v;
+  for (double a : parts) {
+    for (double b : parts) {
+      if (!std::isfinite(a) || !std::isfinite(b)) v.push_back({a, b});
+    }
+  }
+  return v;
+}
+
+// Inputs of every path: the representatives, the special values, then
+// random inputs from each region, in a fixed order.
+std::vector<complex> all_inputs() {
+  std::vector<complex> v(std::begin(kPathInputs), std::end(kPathInputs));
+  for (const complex& z : special_inputs()) v.push_back(z);
+  SplitMix64 rng(17);
+  const auto sign = [&](double x) { return (rng.next() & 1) ? -x : x; };
+  for (int i = 0; i < 60000; ++i) {
+    double a = 0.0, b = 0.0;
+    switch (i % 10) {
+      case 0:  // the unit square
+        a = rng.uniform(-1.0, 1.0);
+        b = rng.uniform(-1.0, 1.0);
+        break;
+      case 1: {  // near the poles
+        const double k = static_cast<double>(rng.next() % 2001) - 1000.0;
+        a = (k + 0.5) * kPi + sign(std::ldexp(rng.unit(), -static_cast<int>(rng.next() % 50)));
+        b = sign(std::ldexp(rng.unit(), -static_cast<int>(rng.next() % 60)));
+        break;
+      }
+      case 2:  // 1 <= |b| <= 400
+        a = rng.uniform(-10.0, 10.0);
+        b = sign(rng.uniform(1.0, 400.0));
+        break;
+      case 3:  // |b| beyond 354
+        a = rng.uniform(-10.0, 10.0);
+        b = sign(rng.uniform(354.0, 1500.0));
+        break;
+      case 4:  // |x| around and beyond 709
+        a = sign(rng.uniform(690.0, 1500.0));
+        b = rng.uniform(-10.0, 10.0);
+        break;
+      case 5:  // far |a|
+        a = rng.log_uniform(20, 1023);
+        b = rng.log_uniform(-60, 4);
+        break;
+      case 6:  // tiny parts
+        a = rng.log_uniform(-1074, -20);
+        b = rng.log_uniform(-1074, -20);
+        break;
+      case 7:  // any magnitude
+        a = rng.log_uniform(-1074, 1023);
+        b = rng.log_uniform(-1074, 1023);
+        break;
+      case 8:  // large arguments of sin and cos
+        a = rng.log_uniform(-10, 10);
+        b = rng.log_uniform(20, 1023);
+        break;
+      default:  // |2b| <= 0.5 beside larger ones
+        a = rng.uniform(-3.0, 3.0);
+        b = rng.uniform(-0.3, 0.3);
+        break;
+    }
+    v.push_back({a, b});
+  }
+  return v;
+}
+
+TEST(ComplexBatchMatchesScalar, InputsOfEveryPath) {
+  const std::vector<complex> z = all_inputs();
+  for_each_target([&] {
+    for (const Function& f : kFunctions) {
+      std::vector<complex> w(z.size(), complex(kGuard, kGuard));
+      f.batch(z.size(), z.data(), w.data());
+      expect_scalar_bits(f, z, w.data(), "apart");
+      std::vector<complex> in_place = z;
+      f.batch(in_place.size(), in_place.data(), in_place.data());
+      expect_scalar_bits(f, z, in_place.data(), "in place");
+    }
+  });
+}
+
+// ---- every length from every start ---------------------------------------
+
+constexpr size_t kMaxLength = 40;
+constexpr size_t kMaxStart = 7;  // doubles past a 64-byte boundary
+
+// A 64-byte aligned buffer of doubles holding complex numbers from an
+// offset of `start` doubles (odd starts misalign the complex array itself),
+// with guards in every other slot.
+struct Guarded {
+  alignas(64) double v[2 * kMaxLength + kMaxStart + 8];
+  Guarded() {
+    for (double& x : v) x = kGuard;
+  }
+  complex* at(size_t start) { return reinterpret_cast<complex*>(v + start); }
+  void expect_guards(size_t start, size_t n, const char* what) const {
+    for (size_t i = 0; i < sizeof v / sizeof v[0]; ++i) {
+      if (i < start || i >= start + 2 * n) {
+        EXPECT_SAME_BITS(kGuard, v[i]) << what << " slot " << i;
+      }
+    }
+  }
+};
+
+TEST(ComplexBatchMatchesScalar, EveryLengthFromEveryStart) {
+  // Paths and special values side by side, then the random inputs.
+  std::vector<complex> pool = all_inputs();
+  for_each_target([&] {
+    for (const Function& f : kFunctions) {
+      for (size_t start = 0; start <= kMaxStart; ++start) {
+        for (size_t n = 0; n <= kMaxLength; ++n) {
+          SCOPED_TRACE(std::string(f.name) + ", start " + std::to_string(start) + ", n " +
+                       std::to_string(n));
+          // A different stretch of the pool for each length.
+          const std::vector<complex> z(pool.begin() + 3 * n, pool.begin() + 3 * n + n);
+          Guarded in, out;
+          for (size_t i = 0; i < n; ++i) in.at(start)[i] = z[i];
+          Guarded same = in;
+          f.batch(n, in.at(start), out.at(start));
+          f.batch(n, same.at(start), same.at(start));
+          expect_scalar_bits(f, z, out.at(start), "apart");
+          expect_scalar_bits(f, z, same.at(start), "in place");
+          out.expect_guards(start, n, "w");
+          same.expect_guards(start, n, "in place");
+        }
+      }
+    }
+  });
+}
+
+// ---- each odd element in every lane position ------------------------------
+
+// Arrays of one path's elements (the background) with one element of another
+// path, or a special value, at each position in turn: each lane gets its own
+// path's values whichever lane it is in and whatever its neighbours take.
+// 24 positions cover three vectors of the widest target; 300 elements cross
+// chunks.
+TEST(ComplexBatchMatchesScalar, EachOddElementInEveryPosition) {
+  const complex backgrounds[] = {
+      {0.75, 0.9}, {1.5707963267948966, 1e-9}, {2.0, 30.0}, {710.0, 0.5}};
+  std::vector<complex> odd(std::begin(kPathInputs), std::end(kPathInputs));
+  for (const complex& z : special_inputs()) odd.push_back(z);
+  for_each_target([&] {
+    for (const Function& f : kFunctions) {
+      for (const complex& background : backgrounds) {
+        for (const complex& one : odd) {
+          for (size_t position = 0; position < 24; ++position) {
+            std::vector<complex> z(24, background);
+            z[position] = one;
+            std::vector<complex> w(z.size());
+            f.batch(z.size(), z.data(), w.data());
+            expect_scalar_bits(f, z, w.data(), "odd element");
+          }
+          // Every seventh element odd across chunk boundaries.
+          std::vector<complex> z(300, background);
+          for (size_t i = 3; i < z.size(); i += 7) z[i] = one;
+          std::vector<complex> w(z.size());
+          f.batch(z.size(), z.data(), w.data());
+          expect_scalar_bits(f, z, w.data(), "every seventh");
+        }
+      }
+    }
+  });
+}
+
+// n = 0 reads and writes nothing: null pointers are accepted, and given
+// arrays are left as they were.
+TEST(ComplexBatchMatchesScalar, EmptyArraysTouchNothing) {
+  for_each_target([] {
+    for (const Function& f : kFunctions) {
+      f.batch(0, nullptr, nullptr);
+      Guarded a, b;
+      f.batch(0, a.at(0), b.at(0));
+      f.batch(0, a.at(0), a.at(0));
+      a.expect_guards(0, 0, f.name);
+      b.expect_guards(0, 0, f.name);
+    }
+  });
+}
+
+}  // namespace
