@@ -39,28 +39,38 @@ $cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -o "$out/l
 # The sources without the backstop: a copy beside them of the header that
 # holds it, with the pragmas removed, which their quoted include finds first.
 mkdir -p "$out/without"
-cp "$src/complex/tavrin_subr.cpp" "$src/complex/batch.cpp" "$src/functions/tavrin_complex.cpp" \
-  "$out/without/"
+sources=(complex/tavrin_subr.cpp complex/batch.cpp functions/tavrin_complex.cpp functions/batch.cpp)
+for source in "${sources[@]}"; do
+  mkdir -p "$out/without/$(dirname "$source")"
+  cp "$src/$source" "$out/without/$source"
+done
+cp "$src/complex/batch_blocks.h" "$src/complex/batch_targets.h" "$src/complex/steps.h" \
+  "$src/complex/tavrin_subr.h" "$src/complex/mathlib.h" "$out/without/complex/"
 sed -e '/#pragma GCC optimize("fp-contract=off")/d' -e '/#pragma clang fp contract(off)/d' \
-  "$src/complex/fp_rules.h" >"$out/without/fp_rules.h"
+  "$src/complex/fp_rules.h" >"$out/without/complex/fp_rules.h"
 batch_flags=()
 if [ -n "${VENDORED_HWY_LIBS:-}" ]; then
   read -r -a batch_flags <<<"-DTAVRIN_SUBR_HAVE_HWY=1 ${VENDORED_HWY_FLAGS:-}"
 fi
 status=0
 for variant in with without; do
-  for source in complex/tavrin_subr.cpp complex/batch.cpp functions/tavrin_complex.cpp; do
-    unit=$(basename "$source" .cpp)
-    file=$src/$source
-    [ $variant = with ] || file=$out/without/$unit.cpp
+  root=$src
+  [ $variant = with ] || root=$out/without
+  objects=()
+  for source in "${sources[@]}"; do
+    object=$out/$(echo "${source%.cpp}" | tr / _)-$variant.o
     flags=()
-    [ "$unit" = batch ] && flags=("${batch_flags[@]}")
-    $cxx "${consumer_flags[@]}" "${flags[@]}" -I"$src/complex" -I"$src/functions" \
-      -o "$out/$unit-$variant.o" -c "$file"
+    [ "$(basename "$source")" = batch.cpp ] && flags=("${batch_flags[@]}")
+    # The source's own directory first (foreach_target.h includes the kernel
+    # file by its name), then the copies', so that a quoted include finds the
+    # header without the backstop.
+    $cxx "${consumer_flags[@]}" "${flags[@]}" -I"$root/$(dirname "$source")" -I"$root/complex" \
+      -I"$src/functions" -o "$object" -c "$root/$source"
+    objects+=("$object")
   done
   # shellcheck disable=SC2086
-  $cxx -o "$out/digest-$variant" "$out/digest.o" "$out/layer.o" "$out/tavrin_subr-$variant.o" \
-    "$out/batch-$variant.o" "$out/tavrin_complex-$variant.o" ${VENDORED_HWY_LIBS:-}
+  $cxx -o "$out/digest-$variant" "$out/digest.o" "$out/layer.o" "${objects[@]}" \
+    ${VENDORED_HWY_LIBS:-}
   if "${run[@]}" "$out/digest-$variant" --check "$src/tests/repro/expected_digest.txt" \
       >"$out/$variant.txt" 2>&1; then
     result="matches the recorded digest"
