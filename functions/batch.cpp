@@ -38,6 +38,7 @@ using complex = std::complex<double>;
 
 #if TAVRIN_SUBR_HAVE_HWY
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -149,10 +150,10 @@ HWY_INLINE void store_pair(V u, V v, double* a, double* b, size_t k) {
 // of scalars: Highway's CompressStore copies its lookup table at every call
 // on AVX2.)
 template <size_t kValues>
-HWY_INLINE size_t append_lanes(M mask, size_t k, const V (&v)[kValues],
-                               double* const (&values)[kValues], double* at, size_t m) {
+HWY_INLINE size_t append_lanes(M mask, size_t k, const std::array<V, kValues>& v,
+                               const std::array<double*, kValues>& values, double* at, size_t m) {
   const D d;
-  HWY_ALIGN double lane[kValues][kMaxLanes];
+  HWY_ALIGN double lane[kValues + 1][kMaxLanes];
   std::uint8_t bits[8] = {};
   for (size_t i = 0; i < kValues; ++i) hn::Store(v[i], d, lane[i]);
   hn::StoreMaskBits(d, mask, bits);
@@ -165,20 +166,25 @@ HWY_INLINE size_t append_lanes(M mask, size_t k, const V (&v)[kValues],
 }
 
 // The positions of a path's elements in their chunk.
+// The positions of a path's elements in their chunk (as doubles, as
+// append_lanes writes them).
 struct Positions {
-  std::uint32_t at[kChunk];
+  double at[kChunk];
   size_t n = 0;
+  size_t operator[](size_t k) const { return static_cast<size_t>(at[k]); }
+  // Appends the positions k + j of the lanes j of mask.
+  void append(M mask, size_t k) { n = append_lanes<0>(mask, k, {}, {}, at, n); }
 };
 
-// dst[k] = src[p.at[k]], padded with value.
+// dst[k] = src[p[k]], padded with value.
 HWY_INLINE void gather(const Positions& p, const double* src, double* dst, double value) {
-  for (size_t k = 0; k < p.n; ++k) dst[k] = src[p.at[k]];
+  for (size_t k = 0; k < p.n; ++k) dst[k] = src[p[k]];
   pad(dst, p.n, value);
 }
 
-// dst[p.at[k]] = src[k].
+// dst[p[k]] = src[k].
 HWY_INLINE void scatter(const Positions& p, const double* src, double* dst) {
-  for (size_t k = 0; k < p.n; ++k) dst[p.at[k]] = src[k];
+  for (size_t k = 0; k < p.n; ++k) dst[p[k]] = src[k];
 }
 
 // ---- the layer's functions -------------------------------------------------
@@ -348,11 +354,11 @@ HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* 
       const M direct = hn::And(live, hn::AndNot(is_linear<L>(v), small));
       const M other = hn::AndNot(small, live);
       store_pair(hn::Set(d, 1.0), v, ch, sh, k);
-      direct_n = append_lanes<1>(direct, k, {v}, {direct_t}, direct_at, direct_n);
+      direct_n = append_lanes<1>(direct, k, {v}, {direct_t.v}, direct_at, direct_n);
       if (others_whole) {
         hn::Store(hn::IfThenElse(small, hn::Set(d, 1.0), v), d, other_t + k);
       } else {
-        other_n = append_lanes<1>(other, k, {v}, {other_t}, other_at, other_n);
+        other_n = append_lanes<1>(other, k, {v}, {other_t.v}, other_at, other_n);
       }
     });
     if (others_whole) {
@@ -469,7 +475,7 @@ struct TanFamily {
         }
         M series, far;
         masks(k, series, far);
-        m = append_lanes<2>(series, k, {av, bv}, {series_a, series_b}, at, m);
+        m = append_lanes<2>(series, k, {av, bv}, {series_a.v, series_b.v}, at, m);
       });
       if (!all) {
         pad(series_a, m, 0.0);
@@ -666,11 +672,17 @@ void over_array(size_t n, const double* z, double* w) {
     if (all_main) {
       F::main_path(count, p, q, re, im);
     } else {
-      Positions on[3];
-      for (size_t k = 0; k < count; ++k) {
-        Positions& to = on[static_cast<std::uint32_t>(path[k])];
-        to.at[to.n++] = static_cast<std::uint32_t>(k);
-      }
+      // Each path's elements, counted, then listed where they are gathered:
+      // over the vectors that hold any of them, without branches.
+      size_t counts[3] = {0, 0, 0};
+      const auto of_path = [&](size_t k, Path which) {
+        return hn::And(hn::FirstN(d, count - k), hn::Eq(hn::Load(d, path + k), hn::Set(d, which)));
+      };
+      over_vectors(count, [&](size_t k) {
+        for (Path which : {kMain, kSecond, kScalar}) {
+          counts[which] += hn::CountTrue(d, of_path(k, which));
+        }
+      });
       const auto run = [](Path which, size_t m, const double* a, const double* b, double* r,
                           double* s) {
         if (which == kMain) {
@@ -682,15 +694,23 @@ void over_array(size_t n, const double* z, double* w) {
       // Where the paths may compute lanes they do not keep, the path of most
       // elements runs over the whole chunk in place, and the others write
       // their elements over it.
-      Path in_place = kScalar;  // none
-      if (kLanesOfOtherPaths) {
-        in_place = on[kSecond].n > on[kMain].n ? kSecond : kMain;
-        run(in_place, count, p, q, re, im);
-      }
+      const Path in_place = counts[kSecond] > counts[kMain] ? kSecond : kMain;
+      if (kLanesOfOtherPaths) run(in_place, count, p, q, re, im);
+      const auto gathered = [&](Path which) {
+        return counts[which] != 0 && !(kLanesOfOtherPaths && which == in_place);
+      };
+      Positions on[3];
+      over_vectors(count, [&](size_t k) {
+        for (Path which : {kMain, kSecond, kScalar}) {
+          if (!gathered(which)) continue;
+          const M mask = of_path(k, which);
+          if (!hn::AllFalse(d, mask)) on[which].append(mask, k);
+        }
+      });
       Column gp, gq, gre, gim;
       for (Path which : {kMain, kSecond}) {
         const Positions& at = on[which];
-        if (at.n == 0 || which == in_place) continue;
+        if (!gathered(which)) continue;
         gather(at, p, gp, 0.0);
         gather(at, q, gq, 0.0);
         run(which, at.n, gp, gq, gre, gim);
@@ -698,7 +718,7 @@ void over_array(size_t n, const double* z, double* w) {
         scatter(at, gim, im);
       }
       for (size_t k = 0; k < on[kScalar].n; ++k) {
-        const std::uint32_t j = on[kScalar].at[k];
+        const size_t j = on[kScalar][k];
         const complex r = F::scalar(p[j], q[j]);
         re[j] = r.real();
         im[j] = r.imag();
