@@ -502,14 +502,25 @@ struct TanFamily {
         std::memcpy(final_d, sum, whole(n) * sizeof(double));
         den = final_d;
       }
-      for (size_t k = 0; k < n; ++k) {
-        if (!tan_cancels<ScalarLanes>(sum[k], c2a[k])) continue;
-        if (std::fabs(a[k]) <= kSeriesReduces &&
-            tan_series_serves<ScalarLanes>(a[k], s2a[k], final_d[k])) {
-          continue;
+      // Found with vector tests; the rare lanes that take the far form are
+      // then worked one by one.
+      const size_t lanes = hn::Lanes(d);
+      over_vectors(n, [&](size_t k) {
+        M series, far;
+        masks(k, series, far);
+        const M unserved = hn::AndNot(tan_series_serves<L>(hn::Load(d, a + k), hn::Load(d, s2a + k),
+                                                           hn::Load(d, final_d + k)),
+                                      series);
+        if (hn::AllFalse(d, hn::Or(far, unserved))) return;
+        for (size_t j = k; j < k + lanes && j < n; ++j) {
+          if (!tan_cancels<ScalarLanes>(sum[j], c2a[j])) continue;
+          if (std::fabs(a[j]) <= kSeriesReduces &&
+              tan_series_serves<ScalarLanes>(a[j], s2a[j], final_d[j])) {
+            continue;
+          }
+          final_d[j] = tan_far_denominator<ScalarLanes>(_cos(a[j]), ch[j], sh[j]);
         }
-        final_d[k] = tan_far_denominator<ScalarLanes>(_cos(a[k]), ch[k], sh[k]);
-      }
+      });
     }
     over_vectors(n, [&](size_t k) {
       V rv, iv;
