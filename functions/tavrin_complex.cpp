@@ -5,8 +5,11 @@
 // the C standard's annex, then takes its main path. The arithmetic shared
 // with the batch forms is in function_steps.h.
 //
-// Accuracy, measured against MPC by tools/accuracy_report (per component, in
-// ulps of that component): see the header comment of each function.
+// Accuracy: per component, in ulps of that component, the worst over 10^6
+// points in each of seven sets (near the poles, near far poles, the unit
+// square, 1 <= |b| <= 20, 20 <= |b| <= 400, the overflow edge, tiny parts),
+// measured against MPFR (checked against MPC) by accuracy_report --complex
+// over glibc 2.36's layer; see each function.
 
 #include "tavrin_complex.h"
 
@@ -59,8 +62,8 @@ inline void circular_pair(double t, double& s, double& c) {
 // sin 2a alone, for any finite a.
 inline double sin_double_angle(double a) {
   if (std::fabs(a) < tavrin_fn::kDoubleAngleFinite) {
-    const double t = a + a;
-    return std::fabs(t) < tavrin_fn::kLinear ? t : _sin(t);
+    const double t = doubled<ScalarLanes>(a);
+    return is_linear<ScalarLanes>(t) ? t : _sin(t);
   }
   double s, c, s2a, c2a;
   _sincos(a, &s, &c);
@@ -102,6 +105,15 @@ TAVRIN_FN_COLD complex tan_special(double a, double b) {
   return {nan, b == 0.0 ? b : nan};
 }
 
+// tan(a + ib) for |b| > 20, where tanh 2b rounds to +-1: 2 sin 2a e^-2|b|
+// + i(+-1), sin 2a alone.
+complex tan_saturated(double a, double b) {
+  const double s2a = sin_double_angle(a);
+  const bool twice = tan_exp_twice<ScalarLanes>(b);
+  const double e = _exp(tan_saturated_exp_arg<ScalarLanes>(b, twice));
+  return {tan_saturated_real<ScalarLanes>(s2a, e, twice), tan_saturated_imag<ScalarLanes>(b)};
+}
+
 // tan(a + ib) for finite a and b.
 // Method: tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b), with
 //   sin 2a and cos 2a from _sincos(2a) and the hyperbolic pair from _cchsh(2b).
@@ -111,14 +123,7 @@ TAVRIN_FN_COLD complex tan_special(double a, double b) {
 //   coarse for it (|a| > 2^26, or its error, about |sin 2a| |a| 2^-109, above
 //   2^-52 of the sum) it is 2 cos^2 a + sinh^2 2b / (cosh 2b + 1), which
 //   does not cancel.
-//   For |b| > 20 tanh 2b rounds to +-1 and the real part is 2 sin 2a e^-2|b|.
-complex tan_saturated(double a, double b) {
-  const double s2a = sin_double_angle(a);
-  const bool twice = tan_exp_twice<ScalarLanes>(b);
-  const double e = _exp(tan_saturated_exp_arg<ScalarLanes>(b, twice));
-  return {tan_saturated_real<ScalarLanes>(s2a, e, twice), tan_saturated_imag<ScalarLanes>(b)};
-}
-
+//   For |b| > 20, tan_saturated.
 complex tan_finite(double a, double b) {
   if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
   double s2a, c2a, ch, sh, d;
@@ -277,10 +282,12 @@ complex exp_finite(double x, double y) {
 // tavrin_ctan: tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b), the
 //   denominator from _ctans near the poles (tan_finite above).
 // Special values: annex G.6.2.6 through tan z = -i tanh(iz) (tan_special).
+// Accuracy: 6.08 ulp (near far poles; 5.29 near the first), 4.68 in the unit
+//   square, 3.61 elsewhere.
 extern "C" complex tavrin_ctan(complex z) { return tan_parts(z.real(), z.imag()); }
 
 // tavrin_ctanh: tanh z = -i tan(iz): tanh(x + iy) = v - iu for u + iv =
-//   tan(-y + ix).
+//   tan(-y + ix). Accuracy: as tavrin_ctan, the parts exchanged.
 extern "C" complex tavrin_ctanh(complex z) {
   double a, b, re, im;
   times_i<ScalarLanes>(z.real(), z.imag(), a, b);
@@ -290,6 +297,8 @@ extern "C" complex tavrin_ctanh(complex z) {
 }
 
 // tavrin_ccosh: cosh(x + iy) = cosh x cos y + i sinh x sin y.
+// Accuracy: 3.97 ulp (the unit square, where _cchsh's e/2 - 0.5/e cancels
+//   just above |x| = 0.5), 3.08 elsewhere.
 extern "C" complex tavrin_ccosh(complex z) {
   const double x = z.real();
   const double y = z.imag();
@@ -297,7 +306,7 @@ extern "C" complex tavrin_ccosh(complex z) {
   return hyperbolic_finite(x, y, false);
 }
 
-// tavrin_ccos: cos z = cosh(iz) = cosh(-b + ia).
+// tavrin_ccos: cos z = cosh(iz) = cosh(-b + ia). Accuracy: as tavrin_ccosh.
 extern "C" complex tavrin_ccos(complex z) {
   double x, y;
   times_i<ScalarLanes>(z.real(), z.imag(), x, y);
@@ -305,6 +314,7 @@ extern "C" complex tavrin_ccos(complex z) {
 }
 
 // tavrin_csinh: sinh(x + iy) = sinh x cos y + i cosh x sin y.
+// Accuracy: 3.88 ulp (the unit square), 3.08 elsewhere.
 extern "C" complex tavrin_csinh(complex z) {
   const double x = z.real();
   const double y = z.imag();
@@ -313,7 +323,7 @@ extern "C" complex tavrin_csinh(complex z) {
 }
 
 // tavrin_csin: sin z = -i sinh(iz): sin(a + ib) = v - iu for u + iv =
-//   sinh(-b + ia).
+//   sinh(-b + ia). Accuracy: as tavrin_csinh.
 extern "C" complex tavrin_csin(complex z) {
   double x, y, re, im;
   times_i<ScalarLanes>(z.real(), z.imag(), x, y);
@@ -322,7 +332,7 @@ extern "C" complex tavrin_csin(complex z) {
   return {re, im};
 }
 
-// tavrin_cexp: e^(x + iy) = e^x (cos y + i sin y).
+// tavrin_cexp: e^(x + iy) = e^x (cos y + i sin y). Accuracy: 2.00 ulp.
 extern "C" complex tavrin_cexp(complex z) {
   const double x = z.real();
   const double y = z.imag();
