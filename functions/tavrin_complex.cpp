@@ -143,8 +143,7 @@ complex tan_finite(double a, double b) {
 }
 
 // Kept out of line: inlined into tavrin_ctan, GCC 12 stores both parts and
-// reloads them as one vector, a failed store forward that measured half the
-// function's time again.
+// reloads them as one vector, a failed store forward on every call.
 TAVRIN_FN_NOINLINE complex tan_parts(double a, double b) {
   if (!std::isfinite(a) || !std::isfinite(b)) return tan_special(a, b);
   return tan_finite(a, b);
