@@ -426,11 +426,93 @@ struct TanFamily {
         hn::And(hn::Abs(b) > hn::Set(d, kTanhSaturated), hn::Abs(b) < hn::Set(d, HUGE_VAL)));
   }
 
+  // Near a pole (tan_pole_near) the pole path; elsewhere the regular one. A
+  // chunk that mixes them has each path's elements gathered: the pole path
+  // makes no layer call, and the regular one's calls are costly.
+  static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
+                                     double* im) {
+    const D d;
+    const auto near = [&](size_t k) {
+      const V av = hn::Load(d, a + k);
+      V t, x, lo;
+      pole_reduction<L>(av, t, x, lo);
+      return hn::And(hn::And(hn::FirstN(d, n - k), hn::Abs(av) <= hn::Set(d, kSeriesReduces)),
+                     tan_pole_near<L>(av, t, x, doubled<L>(hn::Load(d, b + k))));
+    };
+    size_t poles = 0;
+    over_vectors(n, [&](size_t k) { poles += hn::CountTrue(d, near(k)); });
+    if (poles == 0) return regular_path(n, a, b, re, im);
+    if (poles == n) return pole_path(n, a, b, re, im);
+    Column pa, pb, oa, ob, pre, pim, ore, oim;
+    Column pole_at, other_at;
+    size_t m = 0;
+    size_t o = 0;
+    over_vectors(n, [&](size_t k) {
+      const M pole = near(k);
+      const V av = hn::Load(d, a + k);
+      const V bv = hn::Load(d, b + k);
+      m = append_lanes<2>(pole, k, {av, bv}, {pa.v, pb.v}, pole_at, m);
+      o = append_lanes<2>(hn::AndNot(pole, hn::FirstN(d, n - k)), k, {av, bv}, {oa.v, ob.v},
+                          other_at, o);
+    });
+    pad(pa, m, 0.0);
+    pad(pb, m, 0.0);
+    pad(oa, o, 0.0);
+    pad(ob, o, 0.0);
+    pole_path(m, pa, pb, pre, pim);
+    regular_path(o, oa, ob, ore, oim);
+    for (size_t j = 0; j < m; ++j) {
+      const size_t k = static_cast<size_t>(pole_at[j]);
+      re[k] = pre[j];
+      im[k] = pim[j];
+    }
+    for (size_t j = 0; j < o; ++j) {
+      const size_t k = static_cast<size_t>(other_at[j]);
+      re[k] = ore[j];
+      im[k] = oim[j];
+    }
+  }
+
+  // Near a pole: sin 2a and sinh 2b from their polynomials, the denominator
+  // from _ctans_n with the roundings of the reduction and of its first term
+  // taken back; the rare elements whose reduction is too coarse for the
+  // series go to the scalar function.
+  static HWY_NOINLINE void pole_path(size_t n, const double* a, const double* b, double* re,
+                                     double* im) {
+    const D d;
+    const size_t lanes = hn::Lanes(d);
+    HWY_ALIGN double z[2 * kChunk + 2 * kMaxLanes];
+    Column series;
+    over_vectors(n, [&](size_t k) {
+      hn::StoreInterleaved2(hn::Load(d, a + k), hn::Load(d, b + k), d, z + 2 * k);
+    });
+    _ctans_n(n, reinterpret_cast<const complex*>(z), series);
+    over_vectors(n, [&](size_t k) {
+      const V av = hn::Load(d, a + k);
+      const V tb = doubled<L>(hn::Load(d, b + k));
+      V t, x, lo;
+      pole_reduction<L>(av, t, x, lo);
+      const V s2a = tan_pole_sin2a<L>(av, x, lo);
+      const V sh = tan_pole_sinh2b<L>(tb);
+      const V dv = hn::Load(d, series + k);
+      const M serves = tan_series_serves<L>(av, s2a, dv);
+      V rv, iv;
+      tan_from_denominator<L>(s2a, sh, dv + tan_series_correction<L>(av, tb, s2a, x, lo), rv, iv);
+      store_pair(rv, iv, re, im, k);
+      if (hn::AllTrue(d, hn::Or(serves, hn::Not(hn::FirstN(d, n - k))))) return;
+      for (size_t j = k; j < k + lanes && j < n; ++j) {
+        const complex w = scalar(a[j], b[j]);
+        re[j] = w.real();
+        im[j] = w.imag();
+      }
+    });
+  }
+
   // (sin 2a + i sinh 2b) / (cos 2a + cosh 2b); where the denominator cancels,
   // the series for |a| <= 2^26 (through _ctans_n), 2 cos^2 a + sinh^2 2b /
   // (cosh 2b + 1) beyond.
-  static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
-                                     double* im) {
+  static HWY_NOINLINE void regular_path(size_t n, const double* a, const double* b, double* re,
+                                        double* im) {
     const D d;
     Column ta, tb, s2a, c2a, ch, sh, sum, final_d;
     over_vectors(n, [&](size_t k) {
@@ -503,23 +585,33 @@ struct TanFamily {
         den = final_d;
       }
       // Found with vector tests; the rare lanes that take the far form are
-      // then worked one by one.
+      // then worked one by one. The lanes the series serves then have the
+      // residual of its reduction taken out.
       const size_t lanes = hn::Lanes(d);
       over_vectors(n, [&](size_t k) {
         M series, far;
         masks(k, series, far);
-        const M unserved = hn::AndNot(tan_series_serves<L>(hn::Load(d, a + k), hn::Load(d, s2a + k),
-                                                           hn::Load(d, final_d + k)),
-                                      series);
-        if (hn::AllFalse(d, hn::Or(far, unserved))) return;
-        for (size_t j = k; j < k + lanes && j < n; ++j) {
-          if (!tan_cancels<ScalarLanes>(sum[j], c2a[j])) continue;
-          if (std::fabs(a[j]) <= kSeriesReduces &&
-              tan_series_serves<ScalarLanes>(a[j], s2a[j], final_d[j])) {
-            continue;
+        const V av = hn::Load(d, a + k);
+        const V s2 = hn::Load(d, s2a + k);
+        const V dv = hn::Load(d, final_d + k);
+        const M serves = tan_series_serves<L>(av, s2, dv);
+        if (!hn::AllFalse(d, hn::Or(far, hn::AndNot(serves, series)))) {
+          for (size_t j = k; j < k + lanes && j < n; ++j) {
+            if (!tan_cancels<ScalarLanes>(sum[j], c2a[j])) continue;
+            if (std::fabs(a[j]) <= kSeriesReduces &&
+                tan_series_serves<ScalarLanes>(a[j], s2a[j], final_d[j])) {
+              continue;
+            }
+            final_d[j] = tan_far_denominator<ScalarLanes>(_cos(a[j]), ch[j], sh[j]);
           }
-          final_d[j] = tan_far_denominator<ScalarLanes>(_cos(a[j]), ch[j], sh[j]);
         }
+        const M served = hn::And(series, serves);
+        if (hn::AllFalse(d, served)) return;
+        V t, x, lo;
+        pole_reduction<L>(av, t, x, lo);
+        const V corrected =
+            dv + tan_series_correction<L>(av, doubled<L>(hn::Load(d, b + k)), s2, x, lo);
+        hn::Store(hn::IfThenElse(served, corrected, hn::Load(d, final_d + k)), d, final_d + k);
       });
     }
     over_vectors(n, [&](size_t k) {

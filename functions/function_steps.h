@@ -70,6 +70,53 @@ TAVRIN_FN_BITS_ARE(kSeriesReduces, 0x4190000000000000u);
 constexpr double kSeriesRelative = 0x1p-52;
 TAVRIN_FN_BITS_ARE(kSeriesRelative, 0x3CB0000000000000u);
 
+// pi in the three parts the series' reduction of 2|a| removes, t P1, t P2
+// and t P3 in turn, and 1/pi rounded; P3 split in two, and P4 = pi - (P1 + P2
+// + P3) to 4.4e-51, to recompute what that reduction rounds away
+// (pole_reduction). P1 = 0x400921FB54000000, P2 = 0x3E210B4610000000,
+// P3 = 0x3C6A62633145C06E = P3hi + P3lo with P3hi = 0x3C6A626330000000 (25
+// bits) and P3lo = 0x3AA45C06E0000000, P4 = 0x38DCD129024E088A,
+// 1/pi = 0x3FD45F306DC9C883
+constexpr double kPiHigh = 0x1.921fb54p+1;
+TAVRIN_FN_BITS_ARE(kPiHigh, 0x400921FB54000000u);
+constexpr double kPiMid = 0x1.10b461p-29;
+TAVRIN_FN_BITS_ARE(kPiMid, 0x3E210B4610000000u);
+constexpr double kPiLow = 0x1.a62633145c06ep-57;
+TAVRIN_FN_BITS_ARE(kPiLow, 0x3C6A62633145C06Eu);
+constexpr double kPiLowHigh = 0x1.a62633p-57;
+TAVRIN_FN_BITS_ARE(kPiLowHigh, 0x3C6A626330000000u);
+constexpr double kPiLowLow = 0x1.45c06ep-85;
+TAVRIN_FN_BITS_ARE(kPiLowLow, 0x3AA45C06E0000000u);
+constexpr double kPiRest = 0x1.cd129024e088ap-114;
+TAVRIN_FN_BITS_ARE(kPiRest, 0x38DCD129024E088Au);
+constexpr double kInvPi = 0x1.45f306dc9c883p-2;
+TAVRIN_FN_BITS_ARE(kInvPi, 0x3FD45F306DC9C883u);
+
+// Near a pole, with |x| and |2b| at most this (x the reduced 2|a|), sin 2a
+// and sinh 2b come from their Taylor polynomials to the ninth power: the
+// first term left out is below 2^-75 of the sum. The region holds every
+// point within 1e-2 of a pole in both parts. 0x3FA0000000000000 = 2^-5
+constexpr double kPoleNear = 0x1p-5;
+TAVRIN_FN_BITS_ARE(kPoleNear, 0x3FA0000000000000u);
+// ... and with |x| at least (|a| + 2) times this: x + lo (pole_reduction),
+// within |t| 2e-41 of 2|a| - t pi, is then exact to 2^-66 of x, so that sin
+// 2a comes from it. Doubles nearer a pole than that are rare (the nearest
+// to a multiple of pi up to 2^26 pi is 3.1e-27 from it) and take the
+// regular path. 0x3B90000000000000 = 2^-70
+constexpr double kPoleExact = 0x1p-70;
+TAVRIN_FN_BITS_ARE(kPoleExact, 0x3B90000000000000u);
+// 1/3!, 1/5!, 1/7!, 1/9!, each rounded to nearest:
+// 0x3FC5555555555555, 0x3F81111111111111, 0x3F2A01A01A01A01A,
+// 0x3EC71DE3A556C734
+constexpr double kTaylor3 = 0x1.5555555555555p-3;
+TAVRIN_FN_BITS_ARE(kTaylor3, 0x3FC5555555555555u);
+constexpr double kTaylor5 = 0x1.1111111111111p-7;
+TAVRIN_FN_BITS_ARE(kTaylor5, 0x3F81111111111111u);
+constexpr double kTaylor7 = 0x1.a01a01a01a01ap-13;
+TAVRIN_FN_BITS_ARE(kTaylor7, 0x3F2A01A01A01A01Au);
+constexpr double kTaylor9 = 0x1.71de3a556c734p-19;
+TAVRIN_FN_BITS_ARE(kTaylor9, 0x3EC71DE3A556C734u);
+
 // Up to this |a| the double 2a is finite; beyond it sin 2a and cos 2a come
 // from sin a and cos a. 0x7FD0000000000000 = 2^1022
 constexpr double kDoubleAngleFinite = 0x1p1022;
@@ -331,6 +378,116 @@ inline void tan_from_denominator(typename L::V s2a, typename L::V sh, typename L
 template <class L>
 inline typename L::M tan_series_serves(typename L::V a, typename L::V s2a, typename L::V d) {
   return d >= (L::abs(s2a) * (L::abs(a) + L::set(2.0))) * L::set(kSeriesRelative);
+}
+
+// Near a pole (cos 2a < -1/2) with |2b| <= 1/2, where _cchsh takes _cosh and
+// _sinh: there cos 2a + cosh 2b < -1/2 + cosh 1/2 < 1 has cancelled, the
+// denominator comes from the series and cosh 2b is not needed.
+template <class L>
+inline typename L::M tan_near_pole(typename L::V c2a, typename L::V tb) {
+  return L::both(c2a < L::set(kCos2aNearOddMultiple), L::abs(tb) <= L::set(kCchshCallsCoshSinh));
+}
+
+// v*v = p + e exactly: Veltkamp's split of v into 26-bit halves, then
+// Dekker's product (no fused operation; exact while v*v and e stay normal).
+// 0x41A0000002000000 = 2^27 + 1
+constexpr double kSplit = 0x1.0000002p+27;
+TAVRIN_FN_BITS_ARE(kSplit, 0x41A0000002000000u);
+template <class L>
+inline void exact_square(typename L::V v, typename L::V& p, typename L::V& e) {
+  using V = typename L::V;
+  const V c = v * L::set(kSplit);
+  const V hi = c - (c - v);
+  const V lo = v - hi;
+  p = v * v;
+  e = ((hi * hi - p) + (hi + hi) * lo) + lo * lo;
+}
+
+// u + v = s + e exactly (Knuth's two-sum); returns e.
+template <class L>
+inline typename L::V sum_error(typename L::V u, typename L::V v, typename L::V s) {
+  const typename L::V w = s - u;
+  return (u - (s - w)) + (v - w);
+}
+
+// The reduction of 2|a| that the series makes, for |a| <= 2^26: x = ((2|a| -
+// t P1) - t P2) - t P3 with t = 2|a|/pi rounded (near a pole, where 2|a| is
+// within pi/3 of an odd multiple of pi, that multiple, however computed),
+// and lo with x + lo = 2|a| - t pi to within |t| 2e-41. The first two steps
+// are exact; lo takes back the rounding of the last (Knuth's two-sum), that
+// of t P3 (t P3hi is exact, and so is its difference from t P3 rounded), and
+// t P4.
+template <class L>
+inline void pole_reduction(typename L::V a, typename L::V& t, typename L::V& x, typename L::V& lo) {
+  using V = typename L::V;
+  const V ta = L::abs(a + a);
+  t = L::round_to_integer(ta * L::set(kInvPi));
+  const V r = (ta - t * L::set(kPiHigh)) - t * L::set(kPiMid);
+  const V p = t * L::set(kPiLow);
+  x = r - p;
+  const V product_error = (t * L::set(kPiLowHigh) - p) + t * L::set(kPiLowLow);
+  lo = (sum_error<L>(r, L::neg(p), x) - product_error) - t * L::set(kPiRest);
+}
+
+// Whether a + ib is near a pole of tan as kPoleNear and kPoleExact have it:
+// t odd, |x| and |2b| at most 2^-5, |x| at least (|a| + 2) 2^-70. t/2 is a
+// half-integer where t is odd, and rounds to an even neighbour.
+template <class L>
+inline typename L::M tan_pole_near(typename L::V a, typename L::V t, typename L::V x,
+                                   typename L::V tb) {
+  using V = typename L::V;
+  const V h = t * L::set(0.5);
+  const V ax = L::abs(x);
+  const typename L::M exact = ax >= (L::abs(a) + L::set(2.0)) * L::set(kPoleExact);
+  return L::both(L::both(L::round_to_integer(h) != h, exact),
+                 L::both(ax <= L::set(kPoleNear), L::abs(tb) <= L::set(kPoleNear)));
+}
+
+// v P(v^2), the terms of sin v (odd signs alternate) or sinh v after the
+// first, for |v| <= kPoleNear.
+template <class L>
+inline typename L::V taylor_rest(typename L::V v, bool alternate) {
+  using V = typename L::V;
+  const V vv = v * v;
+  const V c3 = L::set(alternate ? -kTaylor3 : kTaylor3);
+  const V c7 = L::set(alternate ? -kTaylor7 : kTaylor7);
+  const V p = vv * (c3 + vv * (L::set(kTaylor5) + vv * (c7 + vv * L::set(kTaylor9))));
+  return v * p;
+}
+
+// sin 2a near a pole, from the reduction: 2|a| = t pi + x + lo with t odd, so
+// sin 2a = -sgn(a) sin(x + lo), and sin(x + lo) = x + (lo + (sin x - x)) to
+// far below an ulp (lo cos x differs from lo by under 2^-10 lo).
+template <class L>
+inline typename L::V tan_pole_sin2a(typename L::V a, typename L::V x, typename L::V lo) {
+  const typename L::V s = x + (lo + taylor_rest<L>(x, true));
+  return L::neg(L::copysign(L::set(1.0), a) * s);
+}
+
+// sinh 2b near a pole (|2b| <= 2^-5): its Taylor polynomial.
+template <class L>
+inline typename L::V tan_pole_sinh2b(typename L::V tb) {
+  return tb + taylor_rest<L>(tb, false);
+}
+
+// What the series' value d misses near a pole, to first order, from the
+// rounding of its own first steps; d + tan_series_correction is the
+// denominator. The series sums cosh y - cos x for y = 2|b| and x, lo from
+// pole_reduction; its first term is (Y + X)/2 with X = x*x and Y = y*y.
+// Taken back here:
+// - lo: d(x) moves by sin x lo, and sin x = -sin 2|a| for odd t;
+// - the roundings of X, Y and Y + X, halved.
+// Each is up to half an ulp of the sum where its part dominates; the terms
+// after the first are below X/12 + Y/12 of it, and their own roundings stay.
+template <class L>
+inline typename L::V tan_series_correction(typename L::V a, typename L::V tb, typename L::V s2a,
+                                           typename L::V x, typename L::V lo) {
+  using V = typename L::V;
+  V xx, ex, yy, ey;
+  exact_square<L>(x, xx, ex);
+  exact_square<L>(L::abs(tb), yy, ey);
+  const V es = sum_error<L>(yy, xx, yy + xx);
+  return ((es + ex) + ey) * L::set(0.5) - (L::copysign(L::set(1.0), a) * s2a) * lo;
 }
 
 // cos 2a + cosh 2b without cancellation, where the series does not reduce 2a

@@ -114,28 +114,66 @@ complex tan_saturated(double a, double b) {
   return {tan_saturated_real<ScalarLanes>(s2a, e, twice), tan_saturated_imag<ScalarLanes>(b)};
 }
 
+// cos 2a + cosh 2b where it has cancelled: for |a| <= 2^26 the series, less
+// what its reduction x, lo (pole_reduction) and its first term round away,
+// where that reduction is exact enough for it; else 2 cos^2 a + sinh^2 2b /
+// (cosh 2b + 1), which does not cancel, with cosh 2b from cosh_2b().
+template <class Cosh>
+double cancelled_denominator(double a, double b, double s2a, double sh, double x, double lo,
+                             Cosh cosh_2b) {
+  if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
+    const double correction = tan_series_correction<ScalarLanes>(a, b + b, s2a, x, lo);
+    const double series = _ctans(complex(a, b));
+    if (tan_series_serves<ScalarLanes>(a, s2a, series)) return series + correction;
+  }
+  return tan_far_denominator<ScalarLanes>(_cos(a), cosh_2b(), sh);
+}
+
+// cosh t for |t| <= 1/2 as _cchsh gives it there: 1 where it is linear, else
+// _cosh.
+double cosh_direct(double t) { return is_linear<ScalarLanes>(t) ? 1.0 : _cosh(t); }
+
 // tan(a + ib) for finite a and b.
 // Method: tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b), with
 //   sin 2a and cos 2a from _sincos(2a) and the hyperbolic pair from _cchsh(2b).
 //   Where the denominator cancels (below 1 with cos 2a < -1/2: near a pole,
 //   a = pi/2 + k pi, b = 0) it is _ctans(a + ib), the series of cosh 2b +
-//   cos 2a after 2|a| is reduced modulo pi; where that reduction is too
-//   coarse for it (|a| > 2^26, or its error, about |sin 2a| |a| 2^-109, above
-//   2^-52 of the sum) it is 2 cos^2 a + sinh^2 2b / (cosh 2b + 1), which
-//   does not cancel.
+//   cos 2a after 2|a| is reduced modulo pi, with the roundings of that
+//   reduction and of the series' first term taken back; where the reduction
+//   is too coarse for it (|a| > 2^26, or its error, about |sin 2a| |a|
+//   2^-109, above 2^-52 of the sum) it is 2 cos^2 a + sinh^2 2b / (cosh 2b +
+//   1), which does not cancel.
+//   Near a pole (2|a| within 2^-5 of an odd multiple of pi, |2b| <= 2^-5)
+//   sin 2a and sinh 2b come from Taylor polynomials, sin 2a from the reduced
+//   2|a|, and no layer call is made besides the series. Near a pole with
+//   |2b| <= 1/2 the sum always cancels (it is below -1/2 + cosh 1/2): there
+//   sinh 2b is _sinh(2b) alone, as _cchsh would give it.
 //   For |b| > 20, tan_saturated.
 complex tan_finite(double a, double b) {
   if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
-  double s2a, c2a, ch, sh, d;
+  const double tb = doubled<ScalarLanes>(b);
+  double t = 0.0, x = 0.0, lo = 0.0, s2a, c2a, ch, sh, d;
+  if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
+    pole_reduction<ScalarLanes>(a, t, x, lo);
+    if (tan_pole_near<ScalarLanes>(a, t, x, tb)) {
+      s2a = tan_pole_sin2a<ScalarLanes>(a, x, lo);
+      sh = tan_pole_sinh2b<ScalarLanes>(tb);
+      d = cancelled_denominator(a, b, s2a, sh, x, lo, [tb] { return cosh_direct(tb); });
+      double re, im;
+      tan_from_denominator<ScalarLanes>(s2a, sh, d, re, im);
+      return {re, im};
+    }
+  }
   double_angle_pair(a, s2a, c2a);
-  hyperbolic_pair(doubled<ScalarLanes>(b), ch, sh);
-  d = tan_denominator<ScalarLanes>(c2a, ch);
-  if (tan_cancels<ScalarLanes>(d, c2a)) {
-    const bool reduces = std::fabs(a) <= tavrin_fn::kSeriesReduces;
-    const double series = reduces ? _ctans(complex(a, b)) : 0.0;
-    d = reduces && tan_series_serves<ScalarLanes>(a, s2a, series)
-            ? series
-            : tan_far_denominator<ScalarLanes>(_cos(a), ch, sh);
+  if (tan_near_pole<ScalarLanes>(c2a, tb)) {
+    sh = is_linear<ScalarLanes>(tb) ? tb : _sinh(tb);
+    d = cancelled_denominator(a, b, s2a, sh, x, lo, [tb] { return cosh_direct(tb); });
+  } else {
+    hyperbolic_pair(tb, ch, sh);
+    d = tan_denominator<ScalarLanes>(c2a, ch);
+    if (tan_cancels<ScalarLanes>(d, c2a)) {
+      d = cancelled_denominator(a, b, s2a, sh, x, lo, [ch] { return ch; });
+    }
   }
   double re, im;
   tan_from_denominator<ScalarLanes>(s2a, sh, d, re, im);
