@@ -114,24 +114,49 @@ complex tan_saturated(double a, double b) {
   return {tan_saturated_real<ScalarLanes>(s2a, e, twice), tan_saturated_imag<ScalarLanes>(b)};
 }
 
-// cos 2a + cosh 2b where it has cancelled: for |a| <= 2^26 the series, less
-// what its reduction x, lo (pole_reduction) and its first term round away,
-// where that reduction is exact enough for it; else 2 cos^2 a + sinh^2 2b /
-// (cosh 2b + 1), which does not cancel, with cosh 2b from cosh_2b().
+// cosh t for |t| <= 1/2 as _cchsh gives it there: 1 where it is linear, else
+// _cosh.
+double cosh_direct(double t) { return is_linear<ScalarLanes>(t) ? 1.0 : _cosh(t); }
+
+// The series' value of cos 2a + cosh 2b near a pole, less what the
+// reduction x, lo (pole_reduction) and the series' first term round away;
+// false where that reduction is not exact enough for the series.
+bool series_denominator(double a, double b, double s2a, double x, double lo, double& d) {
+  const double correction = tan_series_correction<ScalarLanes>(a, b + b, s2a, x, lo);
+  const double series = _ctans(complex(a, b));
+  d = series + correction;
+  return tan_series_serves<ScalarLanes>(a, s2a, series);
+}
+
+// cos 2a + cosh 2b where it has cancelled: for |a| <= 2^26 the series
+// (series_denominator) where it serves; else 2 cos^2 a + sinh^2 2b / (cosh 2b
+// + 1), which does not cancel, with cosh 2b from cosh_2b().
 template <class Cosh>
-double cancelled_denominator(double a, double b, double s2a, double sh, double x, double lo,
-                             Cosh cosh_2b) {
+TAVRIN_FN_NOINLINE double cancelled_denominator(double a, double b, double s2a, double sh,
+                                                Cosh cosh_2b) {
   if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
-    const double correction = tan_series_correction<ScalarLanes>(a, b + b, s2a, x, lo);
-    const double series = _ctans(complex(a, b));
-    if (tan_series_serves<ScalarLanes>(a, s2a, series)) return series + correction;
+    double t, x, lo, d;
+    pole_reduction<ScalarLanes>(a, t, x, lo);
+    if (series_denominator(a, b, s2a, x, lo, d)) return d;
   }
   return tan_far_denominator<ScalarLanes>(_cos(a), cosh_2b(), sh);
 }
 
-// cosh t for |t| <= 1/2 as _cchsh gives it there: 1 where it is linear, else
-// _cosh.
-double cosh_direct(double t) { return is_linear<ScalarLanes>(t) ? 1.0 : _cosh(t); }
+// tan(a + ib) near a pole (tan_pole_near), from the reduction x, lo of 2|a|:
+// sin 2a and sinh 2b from their polynomials, the denominator from the series
+// where it serves. Out of line, so that the other paths keep their registers.
+TAVRIN_FN_NOINLINE complex tan_pole(double a, double b, double x, double lo) {
+  const double tb = doubled<ScalarLanes>(b);
+  const double s2a = tan_pole_sin2a<ScalarLanes>(a, x, lo);
+  const double sh = tan_pole_sinh2b<ScalarLanes>(tb);
+  double d;
+  if (!series_denominator(a, b, s2a, x, lo, d)) {
+    d = tan_far_denominator<ScalarLanes>(_cos(a), cosh_direct(tb), sh);
+  }
+  double re, im;
+  tan_from_denominator<ScalarLanes>(s2a, sh, d, re, im);
+  return {re, im};
+}
 
 // tan(a + ib) for finite a and b.
 // Method: tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b), with
@@ -152,27 +177,21 @@ double cosh_direct(double t) { return is_linear<ScalarLanes>(t) ? 1.0 : _cosh(t)
 complex tan_finite(double a, double b) {
   if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
   const double tb = doubled<ScalarLanes>(b);
-  double t = 0.0, x = 0.0, lo = 0.0, s2a, c2a, ch, sh, d;
-  if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
+  double s2a, c2a, ch, sh, d;
+  if (std::fabs(tb) <= tavrin_fn::kPoleNear && std::fabs(a) <= tavrin_fn::kSeriesReduces) {
+    double t, x, lo;
     pole_reduction<ScalarLanes>(a, t, x, lo);
-    if (tan_pole_near<ScalarLanes>(a, t, x, tb)) {
-      s2a = tan_pole_sin2a<ScalarLanes>(a, x, lo);
-      sh = tan_pole_sinh2b<ScalarLanes>(tb);
-      d = cancelled_denominator(a, b, s2a, sh, x, lo, [tb] { return cosh_direct(tb); });
-      double re, im;
-      tan_from_denominator<ScalarLanes>(s2a, sh, d, re, im);
-      return {re, im};
-    }
+    if (tan_pole_near<ScalarLanes>(a, t, x, tb)) return tan_pole(a, b, x, lo);
   }
   double_angle_pair(a, s2a, c2a);
   if (tan_near_pole<ScalarLanes>(c2a, tb)) {
     sh = is_linear<ScalarLanes>(tb) ? tb : _sinh(tb);
-    d = cancelled_denominator(a, b, s2a, sh, x, lo, [tb] { return cosh_direct(tb); });
+    d = cancelled_denominator(a, b, s2a, sh, [tb] { return cosh_direct(tb); });
   } else {
     hyperbolic_pair(tb, ch, sh);
     d = tan_denominator<ScalarLanes>(c2a, ch);
     if (tan_cancels<ScalarLanes>(d, c2a)) {
-      d = cancelled_denominator(a, b, s2a, sh, x, lo, [ch] { return ch; });
+      d = cancelled_denominator(a, b, s2a, sh, [ch] { return ch; });
     }
   }
   double re, im;
