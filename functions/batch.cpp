@@ -432,12 +432,15 @@ struct TanFamily {
   static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
                                      double* im) {
     const D d;
+    // The reduction only for vectors that hold a small |2b|.
     const auto near = [&](size_t k) {
       const V av = hn::Load(d, a + k);
+      const V tb = doubled<L>(hn::Load(d, b + k));
+      if (hn::AllFalse(d, hn::Abs(tb) <= hn::Set(d, kPoleNear))) return hn::FirstN(d, 0);
       V t, x, lo;
       pole_reduction<L>(av, t, x, lo);
       return hn::And(hn::And(hn::FirstN(d, n - k), hn::Abs(av) <= hn::Set(d, kSeriesReduces)),
-                     tan_pole_near<L>(av, t, x, doubled<L>(hn::Load(d, b + k))));
+                     tan_pole_near<L>(av, t, x, tb));
     };
     size_t poles = 0;
     over_vectors(n, [&](size_t k) { poles += hn::CountTrue(d, near(k)); });
@@ -474,37 +477,27 @@ struct TanFamily {
   }
 
   // Near a pole: sin 2a and sinh 2b from their polynomials, the denominator
-  // from _ctans_n with the roundings of the reduction and of its first term
-  // taken back; the rare elements whose reduction is too coarse for the
-  // series go to the scalar function.
+  // from _ctans_n less what the reduction and its first term round away.
   static HWY_NOINLINE void pole_path(size_t n, const double* a, const double* b, double* re,
                                      double* im) {
     const D d;
-    const size_t lanes = hn::Lanes(d);
     HWY_ALIGN double z[2 * kChunk + 2 * kMaxLanes];
     Column series;
     over_vectors(n, [&](size_t k) {
       hn::StoreInterleaved2(hn::Load(d, a + k), hn::Load(d, b + k), d, z + 2 * k);
     });
     _ctans_n(n, reinterpret_cast<const complex*>(z), series);
+    pad(series, n, 1.0);
     over_vectors(n, [&](size_t k) {
       const V av = hn::Load(d, a + k);
       const V tb = doubled<L>(hn::Load(d, b + k));
       V t, x, lo;
       pole_reduction<L>(av, t, x, lo);
       const V s2a = tan_pole_sin2a<L>(av, x, lo);
-      const V sh = tan_pole_sinh2b<L>(tb);
-      const V dv = hn::Load(d, series + k);
-      const M serves = tan_series_serves<L>(av, s2a, dv);
+      const V den = hn::Load(d, series + k) + tan_series_correction<L>(av, tb, s2a, x, lo);
       V rv, iv;
-      tan_from_denominator<L>(s2a, sh, dv + tan_series_correction<L>(av, tb, s2a, x, lo), rv, iv);
+      tan_from_denominator<L>(s2a, tan_pole_sinh2b<L>(tb), den, rv, iv);
       store_pair(rv, iv, re, im, k);
-      if (hn::AllTrue(d, hn::Or(serves, hn::Not(hn::FirstN(d, n - k))))) return;
-      for (size_t j = k; j < k + lanes && j < n; ++j) {
-        const complex w = scalar(a[j], b[j]);
-        re[j] = w.real();
-        im[j] = w.imag();
-      }
     });
   }
 

@@ -118,41 +118,35 @@ complex tan_saturated(double a, double b) {
 // _cosh.
 double cosh_direct(double t) { return is_linear<ScalarLanes>(t) ? 1.0 : _cosh(t); }
 
-// The series' value of cos 2a + cosh 2b near a pole, less what the
-// reduction x, lo (pole_reduction) and the series' first term round away;
-// false where that reduction is not exact enough for the series.
-bool series_denominator(double a, double b, double s2a, double x, double lo, double& d) {
-  const double correction = tan_series_correction<ScalarLanes>(a, b + b, s2a, x, lo);
-  const double series = _ctans(complex(a, b));
-  d = series + correction;
-  return tan_series_serves<ScalarLanes>(a, s2a, series);
-}
-
-// cos 2a + cosh 2b where it has cancelled: for |a| <= 2^26 the series
-// (series_denominator) where it serves; else 2 cos^2 a + sinh^2 2b / (cosh 2b
-// + 1), which does not cancel, with cosh 2b from cosh_2b().
+// cos 2a + cosh 2b where it has cancelled: for |a| <= 2^26 the series, less
+// what the reduction x, lo (pole_reduction) and the series' first term round
+// away (tan_series_correction), where that reduction is exact enough for the
+// series; else 2 cos^2 a + sinh^2 2b / (cosh 2b + 1), which does not cancel,
+// with cosh 2b from cosh_2b().
 template <class Cosh>
 TAVRIN_FN_NOINLINE double cancelled_denominator(double a, double b, double s2a, double sh,
                                                 Cosh cosh_2b) {
   if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
-    double t, x, lo, d;
+    double t, x, lo;
     pole_reduction<ScalarLanes>(a, t, x, lo);
-    if (series_denominator(a, b, s2a, x, lo, d)) return d;
+    const double correction = tan_series_correction<ScalarLanes>(a, b + b, s2a, x, lo);
+    const double series = _ctans(complex(a, b));
+    if (tan_series_serves<ScalarLanes>(a, s2a, series)) return series + correction;
   }
   return tan_far_denominator<ScalarLanes>(_cos(a), cosh_2b(), sh);
 }
 
 // tan(a + ib) near a pole (tan_pole_near), from the reduction x, lo of 2|a|:
 // sin 2a and sinh 2b from their polynomials, the denominator from the series
-// where it serves. Out of line, so that the other paths keep their registers.
+// less what the reduction and its first term round away. x + lo is exact
+// enough there for the series to serve as the denominator. Out of line, so
+// that the other paths keep their registers.
 TAVRIN_FN_NOINLINE complex tan_pole(double a, double b, double x, double lo) {
   const double tb = doubled<ScalarLanes>(b);
   const double s2a = tan_pole_sin2a<ScalarLanes>(a, x, lo);
   const double sh = tan_pole_sinh2b<ScalarLanes>(tb);
-  double d;
-  if (!series_denominator(a, b, s2a, x, lo, d)) {
-    d = tan_far_denominator<ScalarLanes>(_cos(a), cosh_direct(tb), sh);
-  }
+  const double correction = tan_series_correction<ScalarLanes>(a, tb, s2a, x, lo);
+  const double d = _ctans(complex(a, b)) + correction;
   double re, im;
   tan_from_denominator<ScalarLanes>(s2a, sh, d, re, im);
   return {re, im};
