@@ -332,8 +332,7 @@ complex exp_finite(double x, double y) {
 // tavrin_ctan: tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b), the
 //   denominator from _ctans near the poles (tan_finite above).
 // Special values: annex G.6.2.6 through tan z = -i tanh(iz) (tan_special).
-// Accuracy: 6.08 ulp (near far poles; 5.29 near the first), 4.68 in the unit
-//   square, 3.61 elsewhere.
+// Accuracy: 4.68 ulp (the unit square), 4.05 near the poles, 3.61 elsewhere.
 extern "C" complex tavrin_ctan(complex z) { return tan_parts(z.real(), z.imag()); }
 
 // tavrin_ctanh: tanh z = -i tan(iz): tanh(x + iy) = v - iu for u + iv =
