@@ -99,7 +99,7 @@ TAVRIN_FN_BITS_ARE(kInvPi, 0x3FD45F306DC9C883u);
 constexpr double kPoleNear = 0x1p-5;
 TAVRIN_FN_BITS_ARE(kPoleNear, 0x3FA0000000000000u);
 // ... and with |x| at least (|a| + 2) times this: x + lo (pole_reduction),
-// within |t| 2e-41 of 2|a| - t pi, is then exact to 2^-66 of x, so that sin
+// within |t| 2e-41 of 2|a| - t pi, is then exact to 2^-65 of x, so that sin
 // 2a comes from it. Doubles nearer a pole than that are rare (the nearest
 // to a multiple of pi up to 2^26 pi is 3.1e-27 from it) and take the
 // regular path. 0x3B90000000000000 = 2^-70
