@@ -414,9 +414,10 @@ inline typename L::V sum_error(typename L::V u, typename L::V v, typename L::V s
 // t P1) - t P2) - t P3 with t = 2|a|/pi rounded (near a pole, where 2|a| is
 // within pi/3 of an odd multiple of pi, that multiple, however computed),
 // and lo with x + lo = 2|a| - t pi to within |t| 2e-41. The first two steps
-// are exact; lo takes back the rounding of the last (Knuth's two-sum), that
-// of t P3 (t P3hi is exact, and so is its difference from t P3 rounded), and
-// t P4.
+// are exact while |x| < 1 (Sterbenz; then t P2, a multiple of 2^-53, leaves
+// a result that fits), so wherever the pole path applies; lo takes back the
+// rounding of the last (Knuth's two-sum), that of t P3 (t P3hi is exact, and
+// so is its difference from t P3 rounded), and t P4.
 template <class L>
 inline void pole_reduction(typename L::V a, typename L::V& t, typename L::V& x, typename L::V& lo) {
   using V = typename L::V;
