@@ -86,8 +86,8 @@ double cchsh_calls(double u) {
 }
 
 // For tan(a + ib): none near a pole (the pole path's polynomials); sin 2a
-// and e^-2|b| beyond |b| = 20; else sincos 2a, and sinh 2b alone near a pole
-// with |2b| <= 1/2, cchsh 2b elsewhere. (Not the far form's rare cos a.)
+// and e^-2|b| beyond |b| = 20; else sincos 2a and cchsh 2b. (Not the far
+// form's rare cos a.)
 double tan_calls(complex z) {
   using tavrin_fn::ScalarLanes;
   const double a = z.real(), b = z.imag();
@@ -97,12 +97,7 @@ double tan_calls(complex z) {
     tavrin_fn::scalar::pole_reduction<ScalarLanes>(a, t, x, lo);
     if (tavrin_fn::scalar::tan_pole_near<ScalarLanes>(a, t, x, b + b)) return 0.0;
   }
-  double s = a + a, c = 1.0;
-  if (!(std::fabs(s) < 0x1p-27)) _sincos(a + a, &s, &c);
-  if (c < -0.5 && std::fabs(b + b) <= 0.5) {
-    return s + (std::fabs(b + b) < 0x1p-27 ? 0.0 : _sinh(b + b));
-  }
-  return s + c + cchsh_calls(b + b);
+  return sincos_calls(a + a) + cchsh_calls(b + b);
 }
 // For cosh, sinh and exp of x + iy: sincos y, and cchsh x or e^x.
 double hyperbolic_calls(complex z) { return sincos_calls(z.imag()) + cchsh_calls(z.real()); }

@@ -380,14 +380,6 @@ inline typename L::M tan_series_serves(typename L::V a, typename L::V s2a, typen
   return d >= (L::abs(s2a) * (L::abs(a) + L::set(2.0))) * L::set(kSeriesRelative);
 }
 
-// Near a pole (cos 2a < -1/2) with |2b| <= 1/2, where _cchsh takes _cosh and
-// _sinh: there cos 2a + cosh 2b < -1/2 + cosh 1/2 < 1 has cancelled, the
-// denominator comes from the series and cosh 2b is not needed.
-template <class L>
-inline typename L::M tan_near_pole(typename L::V c2a, typename L::V tb) {
-  return L::both(c2a < L::set(kCos2aNearOddMultiple), L::abs(tb) <= L::set(kCchshCallsCoshSinh));
-}
-
 // v*v = p + e exactly: Veltkamp's split of v into 26-bit halves, then
 // Dekker's product (no fused operation; exact while v*v and e stay normal).
 // 0x41A0000002000000 = 2^27 + 1

@@ -114,18 +114,12 @@ complex tan_saturated(double a, double b) {
   return {tan_saturated_real<ScalarLanes>(s2a, e, twice), tan_saturated_imag<ScalarLanes>(b)};
 }
 
-// cosh t for |t| <= 1/2 as _cchsh gives it there: 1 where it is linear, else
-// _cosh.
-double cosh_direct(double t) { return is_linear<ScalarLanes>(t) ? 1.0 : _cosh(t); }
-
 // cos 2a + cosh 2b where it has cancelled: for |a| <= 2^26 the series, less
 // what the reduction x, lo (pole_reduction) and the series' first term round
 // away (tan_series_correction), where that reduction is exact enough for the
-// series; else 2 cos^2 a + sinh^2 2b / (cosh 2b + 1), which does not cancel,
-// with cosh 2b from cosh_2b().
-template <class Cosh>
-TAVRIN_FN_NOINLINE double cancelled_denominator(double a, double b, double s2a, double sh,
-                                                Cosh cosh_2b) {
+// series; else 2 cos^2 a + sinh^2 2b / (cosh 2b + 1), which does not cancel.
+TAVRIN_FN_NOINLINE double cancelled_denominator(double a, double b, double s2a, double ch,
+                                                double sh) {
   if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
     double t, x, lo;
     pole_reduction<ScalarLanes>(a, t, x, lo);
@@ -133,7 +127,7 @@ TAVRIN_FN_NOINLINE double cancelled_denominator(double a, double b, double s2a, 
     const double series = _ctans(complex(a, b));
     if (tan_series_serves<ScalarLanes>(a, s2a, series)) return series + correction;
   }
-  return tan_far_denominator<ScalarLanes>(_cos(a), cosh_2b(), sh);
+  return tan_far_denominator<ScalarLanes>(_cos(a), ch, sh);
 }
 
 // tan(a + ib) near a pole (tan_pole_near), from the reduction x, lo of 2|a|:
@@ -164,9 +158,7 @@ TAVRIN_FN_NOINLINE complex tan_pole(double a, double b, double x, double lo) {
 //   1), which does not cancel.
 //   Near a pole (2|a| within 2^-5 of an odd multiple of pi, |2b| <= 2^-5)
 //   sin 2a and sinh 2b come from Taylor polynomials, sin 2a from the reduced
-//   2|a|, and no layer call is made besides the series. Near a pole with
-//   |2b| <= 1/2 the sum always cancels (it is below -1/2 + cosh 1/2): there
-//   sinh 2b is _sinh(2b) alone, as _cchsh would give it.
+//   2|a|, and no layer call is made besides the series.
 //   For |b| > 20, tan_saturated.
 complex tan_finite(double a, double b) {
   if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
@@ -178,16 +170,9 @@ complex tan_finite(double a, double b) {
     if (tan_pole_near<ScalarLanes>(a, t, x, tb)) return tan_pole(a, b, x, lo);
   }
   double_angle_pair(a, s2a, c2a);
-  if (tan_near_pole<ScalarLanes>(c2a, tb)) {
-    sh = is_linear<ScalarLanes>(tb) ? tb : _sinh(tb);
-    d = cancelled_denominator(a, b, s2a, sh, [tb] { return cosh_direct(tb); });
-  } else {
-    hyperbolic_pair(tb, ch, sh);
-    d = tan_denominator<ScalarLanes>(c2a, ch);
-    if (tan_cancels<ScalarLanes>(d, c2a)) {
-      d = cancelled_denominator(a, b, s2a, sh, [ch] { return ch; });
-    }
-  }
+  hyperbolic_pair(tb, ch, sh);
+  d = tan_denominator<ScalarLanes>(c2a, ch);
+  if (tan_cancels<ScalarLanes>(d, c2a)) d = cancelled_denominator(a, b, s2a, ch, sh);
   double re, im;
   tan_from_denominator<ScalarLanes>(s2a, sh, d, re, im);
   return {re, im};
