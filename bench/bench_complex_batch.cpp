@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The complex functions' batch forms against a loop of the C library's
 // function (glibc's ctan, ...) over the same 4096 arguments in the same
-// process, against a loop of the scalar functions, and (over the C library's
-// layer) against a loop of the bare layer calls the functions make for those
-// arguments: the floor of a batch form that makes them one by one.
+// process, against a loop of the scalar functions, and against the bare
+// layer calls the functions make for those arguments, each function's calls
+// in a list of their own (calls_): the floor of a batch form that makes them
+// one by one. Over SLEEF's layer on x86-64 also against SLEEF's vector calls
+// alone over those lists (vector_calls_): the floor of the kernels, which
+// call them on whole vectors.
 //
 // Built twice where SLEEF is found: bench_complex_batch over the library's
 // layer, bench_complex_batch_sleef with the kernels over SLEEF's vector
@@ -22,6 +25,7 @@
 #include <complex>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "function_steps.h"
@@ -30,6 +34,13 @@
 
 #if TAVRIN_SUBR_HAVE_HWY
 #include <hwy/targets.h>
+#endif
+
+#if TAVRIN_BENCH_SLEEF_FLOOR
+#include "sleef_arrays.h"
+// sleef_floor.cpp's cosh and sinh over arrays.
+extern "C" void tavrin_floor_cosh_sinh_avx(size_t n, const double* x, double* c, double* s);
+extern "C" void tavrin_floor_cosh_sinh_avx512(size_t n, const double* x, double* c, double* s);
 #endif
 
 namespace {
@@ -71,45 +82,56 @@ std::vector<complex> region(const std::string& name) {
   return v;
 }
 
-// The layer calls of the functions' main paths, one element, each returning
-// a sum of the values: sincos t (none where it is linear, |t| < 2^-27), and
-// the hyperbolic pair of u as _cchsh takes it (_cosh and _sinh, or _exp).
-double sincos_calls(double t) {
-  double s = t, c = 1.0;
-  if (!(std::fabs(t) < 0x1p-27)) _sincos(t, &s, &c);
-  return s + c;
-}
-double cchsh_calls(double u) {
-  if (std::fabs(u) < 0x1p-27) return u;
-  if (std::fabs(u) <= 0.5) return _cosh(u) + _sinh(u);
-  return _exp(u);
-}
+// The layer calls of the functions' main paths, as lists of their
+// arguments: sincos t (none where it is linear, |t| < 2^-27); the hyperbolic
+// pair of u as _cchsh takes it (_cosh and _sinh, or _exp); sin and exp.
+struct Calls {
+  std::vector<double> sincos, sin, exp, cosh_sinh;
+  void circular(double t) {
+    if (!(std::fabs(t) < 0x1p-27)) sincos.push_back(t);
+  }
+  void hyperbolic(double u) {
+    if (std::fabs(u) < 0x1p-27) return;
+    (std::fabs(u) <= 0.5 ? cosh_sinh : exp).push_back(u);
+  }
+};
 
 // For tan(a + ib): none near a pole (the pole path's polynomials); sin 2a
 // and e^-2|b| beyond |b| = 20; else sincos 2a and cchsh 2b. (Not the far
 // form's rare cos a.)
-double tan_calls(complex z) {
+void tan_calls(complex z, Calls& calls) {
   using tavrin_fn::ScalarLanes;
   const double a = z.real(), b = z.imag();
-  if (std::fabs(b) > 20.0) return _sin(a + a) + _exp(-std::fabs(b + b));
+  if (std::fabs(b) > 20.0) {
+    calls.sin.push_back(a + a);
+    calls.exp.push_back(-std::fabs(b + b));
+    return;
+  }
   if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
     double t, x, lo;
     tavrin_fn::scalar::pole_reduction<ScalarLanes>(a, t, x, lo);
-    if (tavrin_fn::scalar::tan_pole_near<ScalarLanes>(a, t, x, b + b)) return 0.0;
+    if (tavrin_fn::scalar::tan_pole_near<ScalarLanes>(a, t, x, b + b)) return;
   }
-  return sincos_calls(a + a) + cchsh_calls(b + b);
+  calls.circular(a + a);
+  calls.hyperbolic(b + b);
 }
 // For cosh, sinh and exp of x + iy: sincos y, and cchsh x or e^x.
-double hyperbolic_calls(complex z) { return sincos_calls(z.imag()) + cchsh_calls(z.real()); }
-double exp_calls(complex z) { return sincos_calls(z.imag()) + _exp(z.real()); }
+void hyperbolic_calls(complex z, Calls& calls) {
+  calls.circular(z.imag());
+  calls.hyperbolic(z.real());
+}
+void exp_calls(complex z, Calls& calls) {
+  calls.circular(z.imag());
+  calls.exp.push_back(z.real());
+}
 
 struct Function {
   const char* name;
   complex (*libc)(complex);
   complex (*scalar)(complex);
   void (*batch)(size_t, const complex*, complex*);
-  double (*calls)(complex);  // of the argument rotated as the function does
-  bool rotated;              // tan's regions through z = -i w (tanh), or cosh's (cos, sin)
+  void (*calls)(complex, Calls&);  // of the argument rotated as the function does
+  bool rotated;                    // tan's regions through z = -i w (tanh), or cosh's (cos, sin)
   bool tan_family;
 };
 
@@ -157,14 +179,60 @@ void batch(benchmark::State& state, const std::vector<complex>& z,
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(z.size()));
 }
 
-void calls(benchmark::State& state, const std::vector<complex>& z, double (*f)(complex)) {
+// The bare layer calls, one by one, over the lists.
+void calls(benchmark::State& state, const Calls& c) {
   for (auto _ : state) {
     double sum = 0.0;
-    for (const complex& x : z) sum += f(x);
+    for (const double t : c.sincos) {
+      double sin_t, cos_t;
+      _sincos(t, &sin_t, &cos_t);
+      sum += sin_t + cos_t;
+    }
+    for (const double t : c.sin) sum += _sin(t);
+    for (const double u : c.exp) sum += _exp(u);
+    for (const double u : c.cosh_sinh) sum += _cosh(u) + _sinh(u);
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(z.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kArgs));
 }
+
+#if TAVRIN_BENCH_SLEEF_FLOOR
+// SLEEF's vector calls alone over the lists, each padded to whole vectors: the
+// floor of a batch form over SLEEF's layer, which also sorts the elements by
+// path and computes the rest. The variants are those of the widest target
+// (AVX3 where the CPU has AVX-512 F, VL, DQ and BW, else AVX2).
+struct Padded {
+  std::vector<double> v;
+  explicit Padded(std::vector<double> u) : v(std::move(u)) {
+    v.resize((v.size() + 7) / 8 * 8, 0.0);
+  }
+};
+
+void vector_calls(benchmark::State& state, const Calls& c) {
+  const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw");
+  const Padded sc(c.sincos), sn(c.sin), ex(c.exp), hy(c.cosh_sinh);
+  std::vector<double> out1(kArgs + 8), out2(kArgs + 8);
+  const auto run = [&](auto sincos, auto sin, auto exp, auto cosh_sinh) {
+    for (auto _ : state) {
+      sincos(sc.v.size(), sc.v.data(), out1.data(), out2.data());
+      sin(sn.v.size(), sn.v.data(), out1.data());
+      exp(ex.v.size(), ex.v.data(), out2.data());
+      cosh_sinh(hy.v.size(), hy.v.data(), out1.data(), out2.data());
+      benchmark::ClobberMemory();
+    }
+  };
+  if (avx512) {
+    run(tavrin_sleef_sincos_avx512, tavrin_sleef_sin_avx512, tavrin_sleef_exp_avx512,
+        tavrin_floor_cosh_sinh_avx512);
+  } else {
+    run(tavrin_sleef_sincos_avx, tavrin_sleef_sin_avx, tavrin_sleef_exp_avx,
+        tavrin_floor_cosh_sinh_avx);
+  }
+  state.SetLabel(avx512 ? "AVX3" : "AVX2");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kArgs));
+}
+#endif
 
 void register_all() {
   for (const Function& f : kFunctions) {
@@ -191,9 +259,14 @@ void register_all() {
                                    [z, g = f.scalar](benchmark::State& s) { loop(s, z, g); });
       benchmark::RegisterBenchmark(("batch_" + tail).c_str(),
                                    [z, g = f.batch](benchmark::State& s) { batch(s, z, g); });
-      benchmark::RegisterBenchmark(
-          ("calls_" + tail).c_str(),
-          [inner, g = f.calls](benchmark::State& s) { calls(s, inner, g); });
+      Calls c;
+      for (const complex& x : inner) f.calls(x, c);
+      benchmark::RegisterBenchmark(("calls_" + tail).c_str(),
+                                   [c](benchmark::State& s) { calls(s, c); });
+#if TAVRIN_BENCH_SLEEF_FLOOR
+      benchmark::RegisterBenchmark(("vector_calls_" + tail).c_str(),
+                                   [c](benchmark::State& s) { vector_calls(s, c); });
+#endif
 #if TAVRIN_SUBR_HAVE_HWY
       for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         const std::string name = std::string("target_") + hwy::TargetName(target) + "/" + tail;

@@ -290,14 +290,20 @@ HWY_INLINE void exps(size_t n, const double* x, double* e) {
 // SLEEF's vectors it computes cosh and sinh on every lane of such a vector
 // (16 ns a lane on AVX2 here, besides 2 for the exponential), and gathering
 // costs about 3 ns an element. Over the layer's calls per element it makes
-// each element's own calls: never (but linear arguments make none, and are
-// kept out).
+// each element's own calls, and where its arguments mix the two paths at
+// random the branch between them is mispredicted for a large share of them:
+// apart where each path holds at least an eighth of the arguments (ctan's
+// unit square went from 47 to 42 ns an element on AVX2 here, and the cosh
+// family's from 47 to 40; bench_complex_batch). Linear arguments make no
+// call and are kept out in any case.
 #ifdef TAVRIN_SLEEF_VECTOR
 HWY_INLINE bool paths_apart(size_t n, size_t direct, size_t small_vectors) {
   return 16 * direct + 3 * n < 16 * hn::Lanes(D()) * small_vectors;
 }
 #else
-HWY_INLINE bool paths_apart(size_t, size_t, size_t) { return false; }
+HWY_INLINE bool paths_apart(size_t n, size_t direct, size_t) {
+  return 8 * direct >= n && 8 * (n - direct) >= n;
+}
 #endif
 
 // Whether a path may run over elements of other paths, whose values it

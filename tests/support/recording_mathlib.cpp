@@ -71,3 +71,14 @@ extern "C" double _cosh(double x) {
 extern "C" double _sinh(double x) {
   return record("_sinh", x, [](double v) { return std::sinh(v); });
 }
+extern "C" double _sin(double x) {
+  return record("_sin", x, [](double v) { return std::sin(v); });
+}
+extern "C" double _cos(double x) {
+  return record("_cos", x, [](double v) { return std::cos(v); });
+}
+// One call recorded (a fixed result is the sine's).
+extern "C" void _sincos(double x, double* sin_out, double* cos_out) {
+  *sin_out = record("_sincos", x, [](double v) { return std::sin(v); });
+  *cos_out = std::cos(x);
+}

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A recording stand-in for the math-library layer (_exp, _cosh, _sinh),
-// linked into a test in place of complex/mathlib.cpp. Each call is recorded
-// with its argument's bits and with what the two watched output locations
-// held at the moment of the call. By default a call returns the C library's
+// A recording stand-in for the math-library layer (_exp, _cosh, _sinh, _sin,
+// _cos, _sincos), linked into a test in place of complex/mathlib.cpp. Each
+// call is recorded with its argument's bits and with what the two watched
+// output locations held at the moment of the call. By default a call returns the C library's
 // value; a test may make a function return fixed values instead, one per call.
 #ifndef TAVRIN_TESTS_RECORDING_MATHLIB_H
 #define TAVRIN_TESTS_RECORDING_MATHLIB_H
@@ -13,7 +13,7 @@
 #include <vector>
 
 struct MathCall {
-  std::string function;    // "_exp", "_cosh" or "_sinh"
+  std::string function;    // "_exp", "_cosh", "_sinh", "_sin", "_cos" or "_sincos"
   std::uint64_t arg_bits;  // the argument exactly as passed
   double cosh_slot;        // the watched cosine output at the time of the call
   double sinh_slot;        // the watched sine output at the time of the call
