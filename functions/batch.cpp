@@ -293,7 +293,7 @@ HWY_INLINE void exps(size_t n, const double* x, double* e) {
 // each element's own calls, and where its arguments mix the two paths at
 // random the branch between them is mispredicted for a large share of them:
 // apart where each path holds at least an eighth of the arguments (ctan's
-// unit square went from 47 to 42 ns an element on AVX2 here, and the cosh
+// unit square went from 47 to 41 ns an element on AVX2 here, and the cosh
 // family's from 47 to 40; bench_complex_batch). Linear arguments make no
 // call and are kept out in any case.
 #ifdef TAVRIN_SLEEF_VECTOR
