@@ -37,10 +37,7 @@
 #endif
 
 #if TAVRIN_BENCH_SLEEF_FLOOR
-#include "sleef_arrays.h"
-// sleef_floor.cpp's cosh and sinh over arrays.
-extern "C" void tavrin_floor_cosh_sinh_avx(size_t n, const double* x, double* c, double* s);
-extern "C" void tavrin_floor_cosh_sinh_avx512(size_t n, const double* x, double* c, double* s);
+#include "sleef_arrays.h"  // SLEEF's AVX and AVX-512 variants over arrays, as the kernels call them
 #endif
 
 namespace {
@@ -224,10 +221,10 @@ void vector_calls(benchmark::State& state, const Calls& c) {
   };
   if (avx512) {
     run(tavrin_sleef_sincos_avx512, tavrin_sleef_sin_avx512, tavrin_sleef_exp_avx512,
-        tavrin_floor_cosh_sinh_avx512);
+        tavrin_sleef_cosh_sinh_avx512);
   } else {
     run(tavrin_sleef_sincos_avx, tavrin_sleef_sin_avx, tavrin_sleef_exp_avx,
-        tavrin_floor_cosh_sinh_avx);
+        tavrin_sleef_cosh_sinh_avx);
   }
   state.SetLabel(avx512 ? "AVX3" : "AVX2");
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kArgs));

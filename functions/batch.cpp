@@ -207,6 +207,9 @@ HWY_INLINE void sleef_sin(size_t n, const double* t, double* s) {
 HWY_INLINE void sleef_exp(size_t n, const double* x, double* e) {
   TAVRIN_SLEEF_ARRAY(exp)(whole(n), x, e);
 }
+HWY_INLINE void sleef_cosh_sinh(size_t n, const double* x, double* c, double* s) {
+  TAVRIN_SLEEF_ARRAY(cosh_sinh)(whole(n), x, c, s);
+}
 #undef TAVRIN_SLEEF_ARRAY
 #else
 HWY_INLINE void sleef_sincos(size_t n, const double* t, double* s, double* c) {
@@ -226,6 +229,13 @@ HWY_INLINE void sleef_exp(size_t n, const double* x, double* e) {
   const D d;
   over_vectors(n, [&](size_t k) {
     hn::Store(V{TAVRIN_SLEEF_VECTOR(exp)(hn::Load(d, x + k).raw)}, d, e + k);
+  });
+}
+HWY_INLINE void sleef_cosh_sinh(size_t n, const double* x, double* c, double* s) {
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    const V v = hn::Load(d, x + k);
+    store_pair(V{TAVRIN_SLEEF_VECTOR(cosh)(v.raw)}, V{TAVRIN_SLEEF_VECTOR(sinh)(v.raw)}, c, s, k);
   });
 }
 #endif
@@ -257,6 +267,11 @@ HWY_INLINE void sines(size_t n, const double* t, double* s) {
 // e[k] = _exp(x[k]) on whole vectors (x padded).
 HWY_INLINE void exps(size_t n, const double* x, double* e) { sleef_exp(n, x, e); }
 
+// _cosh and _sinh on whole vectors (t padded).
+HWY_INLINE void direct_pairs(size_t n, const double* t, double* c, double* s) {
+  sleef_cosh_sinh(n, t, c, s);
+}
+
 #else  // the layer's calls, element by element
 
 HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
@@ -280,6 +295,15 @@ HWY_INLINE void sines(size_t n, const double* t, double* s) {
 HWY_INLINE void exps(size_t n, const double* x, double* e) {
   for (size_t k = 0; k < n; ++k) e[k] = _exp(x[k]);
   pad(e, n, 1.0);
+}
+
+HWY_INLINE void direct_pairs(size_t n, const double* t, double* c, double* s) {
+  for (size_t k = 0; k < n; ++k) {
+    c[k] = _cosh(t[k]);
+    s[k] = _sinh(t[k]);
+  }
+  pad(c, n, 1.0);
+  pad(s, n, 0.0);
 }
 
 #endif  // TAVRIN_SLEEF_VECTOR
@@ -316,9 +340,10 @@ constexpr bool kLanesOfOtherPaths = false;
 #endif
 
 // cosh t and sinh t as hyperbolic_pair takes them: (1, t) in the linear
-// range, else _cchsh through _cchsh_n, with the arguments of _cchsh's two
-// paths (|t| <= 0.5: _cosh and _sinh; beyond: _exp) and the linear ones
-// apart where paths_apart says so. t is padded.
+// range, else _cchsh's pair: through _cchsh_n, or with the arguments of
+// _cchsh's two paths (|t| <= 0.5: _cosh and _sinh, straight from the layer;
+// beyond: _exp, through _cchsh_n) and the linear ones apart where
+// paths_apart says so. t is padded.
 HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
   const D d;
   const size_t lanes = hn::Lanes(d);
@@ -375,18 +400,25 @@ HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* 
                    hn::IfThenElse(small, hn::Load(d, sh + k), hn::Load(d, s + k)), ch, sh, k);
       });
     }
-    const auto pairs_of = [&](size_t m, double* args, const double* at) {
+    // _cchsh's pair for |t| <= 0.5 is _cosh t and _sinh t (tavrin_subr.h):
+    // those arguments take them from the layer, without _cchsh_n's
+    // exponential on every lane.
+    const auto pairs_of = [&](size_t m, double* args, const double* at, bool direct) {
       if (m == 0) return;
       pad(args, m, 0.0);
-      _cchsh_n(m, args, c, s);
+      if (direct) {
+        direct_pairs(m, args, c, s);
+      } else {
+        _cchsh_n(m, args, c, s);
+      }
       for (size_t j = 0; j < m; ++j) {
         const size_t k = static_cast<size_t>(at[j]);
         ch[k] = c[j];
         sh[k] = s[j];
       }
     };
-    pairs_of(direct_n, direct_t, direct_at);
-    pairs_of(other_n, other_t, other_at);
+    pairs_of(direct_n, direct_t, direct_at, true);
+    pairs_of(other_n, other_t, other_at, false);
   }
   pad(ch, n, 1.0);
   pad(sh, n, 0.0);

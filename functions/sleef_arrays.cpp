@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// SLEEF's deterministic sincos, sin and exp (the 1.0-ulp variants without fused
-// multiply-add) over arrays: compiled with -mavx for the AVX variants, and
+// SLEEF's deterministic sincos, sin, exp, cosh and sinh (the 1.0-ulp variants
+// without fused multiply-add) over arrays: compiled with -mavx for the AVX variants, and
 // with -mavx512f through sleef_arrays_avx512.cpp for the AVX-512 ones (see
 // sleef_arrays.h).
 #include "sleef_arrays.h"
@@ -46,5 +46,14 @@ extern "C" void TAVRIN_SLEEF_ARRAY(sin)(size_t n, const double* t, double* sin_o
 extern "C" void TAVRIN_SLEEF_ARRAY(exp)(size_t n, const double* x, double* e) {
   for (size_t i = 0; i < n; i += kLanes) {
     TAVRIN_SLEEF_STORE(e + i, TAVRIN_SLEEF_VARIANT(exp)(TAVRIN_SLEEF_LOAD(x + i)));
+  }
+}
+
+extern "C" void TAVRIN_SLEEF_ARRAY(cosh_sinh)(size_t n, const double* x, double* cosh_out,
+                                              double* sinh_out) {
+  for (size_t i = 0; i < n; i += kLanes) {
+    const auto v = TAVRIN_SLEEF_LOAD(x + i);
+    TAVRIN_SLEEF_STORE(cosh_out + i, TAVRIN_SLEEF_VARIANT(cosh)(v));
+    TAVRIN_SLEEF_STORE(sinh_out + i, TAVRIN_SLEEF_VARIANT(sinh)(v));
   }
 }
