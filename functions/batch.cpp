@@ -15,14 +15,15 @@
 // SLEEF's vectors, whose lanes may compute values nobody keeps, the path of
 // most elements runs over the whole chunk and the others' elements are
 // gathered and written over it. The main path partitions likewise: the
-// hyperbolic pair comes from _cchsh_n with the arguments of _cchsh's two
-// paths apart where enough vectors mix them, the series from _ctans_n on the
-// elements whose denominator cancels (on all of them where most do).
+// hyperbolic pair comes from _cchsh_n, with the arguments of _cchsh's two
+// paths apart where enough vectors mix them (those of its first path then
+// take _cosh and _sinh from the layer itself), the series from _ctans_n on
+// the elements whose denominator cancels (on all of them where most do).
 //
 // Over the C library's layer the kernels make the layer calls the scalar
 // function makes, element by element, and the rest in vectors. Over SLEEF's
-// layer (TAVRIN_SUBR_BATCH_SLEEF) they call SLEEF's vector sincos and exp,
-// whose lanes have the bits of the scalar layer. Lanes that compute values
+// layer (TAVRIN_SUBR_BATCH_SLEEF) they call SLEEF's vector sincos, sin, exp,
+// cosh and sinh, whose lanes have the bits of the scalar layer. Lanes that compute values
 // nobody keeps (padding, linear pairs, other paths' elements, the series of
 // elements that do not cancel) may raise floating-point exception flags the
 // scalar calls would not.
@@ -53,7 +54,8 @@ using complex = std::complex<double>;
 #endif
 
 // Over SLEEF's layer (TAVRIN_SUBR_BATCH_SLEEF) the kernels call its vector
-// sincos and exp (batch_targets.h, beside the support routines' kernels).
+// sincos, sin, exp, cosh and sinh (batch_targets.h, beside the support
+// routines' kernels).
 #include "batch_targets.h"
 
 // (Found in this directory, which comes first on the include path.)
