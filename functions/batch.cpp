@@ -105,6 +105,12 @@ using V = VectorLanes::V;
 using M = VectorLanes::M;
 using L = VectorLanes;
 
+// The double nearest pi/2: the lanes of a chunk's pole path that hold other
+// elements compute with it, and their values are not kept.
+// 0x3FF921FB54442D18 = 1.5707963267948966
+constexpr double kHalfPiNearest = 0x1.921fb54442d18p+0;
+TAVRIN_FN_BITS_ARE(kHalfPiNearest, 0x3FF921FB54442D18u);
+
 // Elements per chunk: a multiple of every target's lane count.
 constexpr size_t kChunk = 128;
 static_assert(kChunk % kMaxLanes == 0, "whole vectors per chunk");
@@ -467,48 +473,68 @@ struct TanFamily {
   }
 
   // Near a pole (tan_pole_near) the pole path; elsewhere the regular one. A
-  // chunk that mixes them has each path's elements gathered: the pole path
-  // makes no layer call, and the regular one's calls are costly.
+  // chunk that mixes them has the regular path's elements gathered, its
+  // calls being costly; the pole path makes none, and where it has most
+  // elements it runs over the whole chunk, the others' lanes holding
+  // kHalfPiNearest and their values overwritten; else its elements are
+  // gathered too.
   static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
                                      double* im) {
     const D d;
-    // The reduction only for vectors that hold a small |2b|.
-    const auto near = [&](size_t k) {
+    // The pole lanes (1.0), the reduction only for vectors that hold a small
+    // |2b|.
+    Column pole_lane;
+    size_t poles = 0;
+    over_vectors(n, [&](size_t k) {
       const V av = hn::Load(d, a + k);
       const V tb = doubled<L>(hn::Load(d, b + k));
-      if (hn::AllFalse(d, hn::Abs(tb) <= hn::Set(d, kPoleNear))) return hn::FirstN(d, 0);
-      V t, x, lo;
-      pole_reduction<L>(av, t, x, lo);
-      return hn::And(hn::And(hn::FirstN(d, n - k), hn::Abs(av) <= hn::Set(d, kSeriesReduces)),
-                     tan_pole_near<L>(av, t, x, tb));
-    };
-    size_t poles = 0;
-    over_vectors(n, [&](size_t k) { poles += hn::CountTrue(d, near(k)); });
+      M pole = hn::FirstN(d, 0);
+      if (!hn::AllFalse(d, hn::Abs(tb) <= hn::Set(d, kPoleNear))) {
+        V t, x, lo;
+        pole_reduction<L>(av, t, x, lo);
+        pole = hn::And(hn::And(hn::FirstN(d, n - k), hn::Abs(av) <= hn::Set(d, kSeriesReduces)),
+                       tan_pole_near<L>(av, t, x, tb));
+      }
+      hn::Store(hn::IfThenElseZero(pole, hn::Set(d, 1.0)), d, pole_lane + k);
+      poles += hn::CountTrue(d, pole);
+    });
     if (poles == 0) return regular_path(n, a, b, re, im);
     if (poles == n) return pole_path(n, a, b, re, im);
+    const bool poles_whole = 4 * poles >= 3 * n;
     Column pa, pb, oa, ob, pre, pim, ore, oim;
     Column pole_at, other_at;
     size_t m = 0;
     size_t o = 0;
     over_vectors(n, [&](size_t k) {
-      const M pole = near(k);
+      const M pole = hn::Load(d, pole_lane + k) == hn::Set(d, 1.0);
       const V av = hn::Load(d, a + k);
       const V bv = hn::Load(d, b + k);
-      m = append_lanes<2>(pole, k, {av, bv}, {pa.v, pb.v}, pole_at, m);
-      o = append_lanes<2>(hn::AndNot(pole, hn::FirstN(d, n - k)), k, {av, bv}, {oa.v, ob.v},
-                          other_at, o);
+      if (poles_whole) {
+        hn::Store(hn::IfThenElse(pole, av, hn::Set(d, kHalfPiNearest)), d, pa + k);
+        hn::Store(hn::IfThenElseZero(pole, bv), d, pb + k);
+      } else if (!hn::AllFalse(d, pole)) {
+        m = append_lanes<2>(pole, k, {av, bv}, {pa.v, pb.v}, pole_at, m);
+      }
+      const M other = hn::AndNot(pole, hn::FirstN(d, n - k));
+      if (!hn::AllFalse(d, other)) {
+        o = append_lanes<2>(other, k, {av, bv}, {oa.v, ob.v}, other_at, o);
+      }
     });
-    pad(pa, m, 0.0);
-    pad(pb, m, 0.0);
     pad(oa, o, 0.0);
     pad(ob, o, 0.0);
-    pole_path(m, pa, pb, pre, pim);
-    regular_path(o, oa, ob, ore, oim);
-    for (size_t j = 0; j < m; ++j) {
-      const size_t k = static_cast<size_t>(pole_at[j]);
-      re[k] = pre[j];
-      im[k] = pim[j];
+    if (poles_whole) {
+      pole_path(n, pa, pb, re, im);
+    } else {
+      pad(pa, m, 0.0);
+      pad(pb, m, 0.0);
+      pole_path(m, pa, pb, pre, pim);
+      for (size_t j = 0; j < m; ++j) {
+        const size_t k = static_cast<size_t>(pole_at[j]);
+        re[k] = pre[j];
+        im[k] = pim[j];
+      }
     }
+    regular_path(o, oa, ob, ore, oim);
     for (size_t j = 0; j < o; ++j) {
       const size_t k = static_cast<size_t>(other_at[j]);
       re[k] = ore[j];
