@@ -80,16 +80,16 @@ std::vector<complex> region(const std::string& name) {
 }
 
 // The layer calls of the functions' main paths, as lists of their
-// arguments: sincos t (none where it is linear, |t| < 2^-27); the hyperbolic
-// pair of u as _cchsh takes it (_cosh and _sinh, or _exp); sin and exp.
+// arguments: sincos t (none where it is linear); the hyperbolic pair of u as
+// _cchsh takes it (_cosh and _sinh, or _exp); sin and exp.
 struct Calls {
   std::vector<double> sincos, sin, exp, cosh_sinh;
   void circular(double t) {
-    if (!(std::fabs(t) < 0x1p-27)) sincos.push_back(t);
+    if (!tavrin_fn::scalar::is_linear<tavrin_fn::ScalarLanes>(t)) sincos.push_back(t);
   }
   void hyperbolic(double u) {
-    if (std::fabs(u) < 0x1p-27) return;
-    (std::fabs(u) <= 0.5 ? cosh_sinh : exp).push_back(u);
+    if (tavrin_fn::scalar::is_linear<tavrin_fn::ScalarLanes>(u)) return;
+    (std::fabs(u) <= tavrin_fn::kCchshCallsCoshSinh ? cosh_sinh : exp).push_back(u);
   }
 };
 
@@ -99,7 +99,7 @@ struct Calls {
 void tan_calls(complex z, Calls& calls) {
   using tavrin_fn::ScalarLanes;
   const double a = z.real(), b = z.imag();
-  if (std::fabs(b) > 20.0) {
+  if (std::fabs(b) > tavrin_fn::kTanhSaturated) {
     calls.sin.push_back(a + a);
     calls.exp.push_back(-std::fabs(b + b));
     return;

@@ -23,10 +23,10 @@
 // Over the C library's layer the kernels make the layer calls the scalar
 // function makes, element by element, and the rest in vectors. Over SLEEF's
 // layer (TAVRIN_SUBR_BATCH_SLEEF) they call SLEEF's vector sincos, sin, exp,
-// cosh and sinh, whose lanes have the bits of the scalar layer. Lanes that compute values
-// nobody keeps (padding, linear pairs, other paths' elements, the series of
-// elements that do not cancel) may raise floating-point exception flags the
-// scalar calls would not.
+// cosh and sinh, whose lanes have the bits of the scalar layer. Lanes that
+// compute values nobody keeps (padding, linear pairs, other paths' elements,
+// the series of elements that do not cancel) may raise floating-point
+// exception flags the scalar calls would not.
 // Without Highway each batch form is a loop over the scalar function.
 #include <cmath>
 #include <complex>

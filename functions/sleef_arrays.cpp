@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SLEEF's deterministic sincos, sin, exp, cosh and sinh (the 1.0-ulp variants
-// without fused multiply-add) over arrays: compiled with -mavx for the AVX variants, and
-// with -mavx512f through sleef_arrays_avx512.cpp for the AVX-512 ones (see
-// sleef_arrays.h).
+// without fused multiply-add) over arrays: compiled with -mavx for the AVX
+// variants, and with -mavx512f through sleef_arrays_avx512.cpp for the
+// AVX-512 ones (see sleef_arrays.h).
 #include "sleef_arrays.h"
 
 #ifndef TAVRIN_SLEEF_AVX512

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SLEEF's AVX and AVX-512 variants of sincos, sin, exp, cosh and sinh over
 // whole arrays, for the batch kernels of those instruction sets (x86-64, over
-// SLEEF's layer). They live in sources compiled for their instruction set (sleef_arrays.cpp,
-// twice), because Clang passes 256- and 512-bit vectors to a function in
-// memory unless the whole source is compiled for AVX, while SLEEF takes them
-// in registers; arrays cross the boundary as pointers.
+// SLEEF's layer). They live in sources compiled for their instruction set
+// (sleef_arrays.cpp, twice), because Clang passes 256- and 512-bit vectors to
+// a function in memory unless the whole source is compiled for AVX, while
+// SLEEF takes them in registers; arrays cross the boundary as pointers.
 //
 // n is a multiple of the vector's lanes (4 or 8); the arrays need no
 // alignment. sin_out[i], cos_out[i], e[i], cosh_out[i] and sinh_out[i] have
