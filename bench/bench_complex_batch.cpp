@@ -280,13 +280,7 @@ void register_all() {
   }
 }
 
-}  // namespace
+// Registered before main (benchmark_main's), as BENCHMARK registers.
+[[maybe_unused]] const bool registered = (register_all(), true);
 
-int main(int argc, char** argv) {
-  register_all();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+}  // namespace

@@ -423,13 +423,7 @@ TAVRIN_BENCH_FUNCTION(csinh, b20, ch_b20);
 TAVRIN_BENCH_FUNCTION(cexp, square, ch_square);
 TAVRIN_BENCH_FUNCTION(cexp, b20, ch_b20);
 
-}  // namespace
+// Registered before main (benchmark_main's), as BENCHMARK registers.
+[[maybe_unused]] const bool registered = (register_batches(), true);
 
-int main(int argc, char** argv) {
-  register_batches();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+}  // namespace

@@ -46,13 +46,7 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 // The lane kit of a vector of doubles.
-struct VectorLanes {
-  using D = hn::ScalableTag<double>;
-  using V = hn::Vec<D>;
-  using M = hn::Mask<D>;
-  static V set(double c) { return hn::Set(D(), c); }
-  static V select(M m, V a, V b) { return hn::IfThenElse(m, a, b); }
-  static V abs(V v) { return hn::Abs(v); }
+struct VectorLanes : VectorLanesBase {
   // The scalar form's saturating multiple without an integer: q clamped to
   // [-2^31, 2^31 - 1], then truncated. Clamped, every lane is in the 32-bit
   // range, where truncation is exact and equals the conversion through an

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The block and chunk machinery of the batch forms, shared by the support
+// The block and chunk machinery and the common lane kit of the batch forms, shared by the support
 // routines' kernels (complex/batch.cpp) and the complex functions' kernels
 // (functions/batch.cpp). Included after hwy/highway.h, inside the loop of
 // foreach_target.h: emitted once per instruction set, in that set's
@@ -17,6 +17,17 @@
 HWY_BEFORE_NAMESPACE();
 namespace tavrin {
 namespace HWY_NAMESPACE {
+
+// The lane operations both kernels' kits share (steps.h and function_steps.h
+// name what a kit gives): each kernel's kit adds its own to these.
+struct VectorLanesBase {
+  using D = hwy::HWY_NAMESPACE::ScalableTag<double>;
+  using V = hwy::HWY_NAMESPACE::Vec<D>;
+  using M = hwy::HWY_NAMESPACE::Mask<D>;
+  static V set(double c) { return hwy::HWY_NAMESPACE::Set(D(), c); }
+  static V select(M m, V a, V b) { return hwy::HWY_NAMESPACE::IfThenElse(m, a, b); }
+  static V abs(V v) { return hwy::HWY_NAMESPACE::Abs(v); }
+};
 
 // Room for the widest vector of any target.
 constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);

@@ -78,14 +78,8 @@ using tavrin::HWY_NAMESPACE::over_blocks;
 using tavrin::HWY_NAMESPACE::over_chunks;
 
 // The lane kit of a vector of doubles.
-struct VectorLanes {
-  using D = hn::ScalableTag<double>;
-  using V = hn::Vec<D>;
-  using M = hn::Mask<D>;
-  static V set(double c) { return hn::Set(D(), c); }
-  static V select(M m, V a, V b) { return hn::IfThenElse(m, a, b); }
+struct VectorLanes : tavrin::HWY_NAMESPACE::VectorLanesBase {
   static M both(M m, M n) { return hn::And(m, n); }
-  static V abs(V v) { return hn::Abs(v); }
   static V neg(V v) { return hn::Neg(v); }
   static V copysign(V magnitude, V sign) { return hn::CopySign(magnitude, sign); }
   // As the scalar kit's a < b ? a : b and a > b ? a : b for numbers (exp_reduce
