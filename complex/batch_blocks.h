@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The block and chunk machinery and the common lane kit of the batch forms, shared by the support
-// routines' kernels (complex/batch.cpp) and the complex functions' kernels
-// (functions/batch.cpp). Included after hwy/highway.h, inside the loop of
-// foreach_target.h: emitted once per instruction set, in that set's
-// namespace, like the templates of steps.h.
+// The block and chunk machinery and the common lane kit of the batch forms,
+// shared by the support routines' kernels (complex/batch.cpp) and the complex
+// functions' kernels (functions/batch.cpp). Included after hwy/highway.h,
+// inside the loop of foreach_target.h: emitted once per instruction set, in
+// that set's namespace, like the templates of steps.h.
 #if defined(TAVRIN_BATCH_BLOCKS_H) == defined(HWY_TARGET_TOGGLE)
 #ifdef TAVRIN_BATCH_BLOCKS_H
 #undef TAVRIN_BATCH_BLOCKS_H
