@@ -53,9 +53,9 @@ TEST(Cchsh, SpecialValues) {
   }
 }
 
-// For |x| <= 0.5 the default layer forwards x itself to the C library's cosh
-// and sinh: the results are theirs, bit for bit, down to the tiniest x.
-#ifndef TAVRIN_TEST_LAYER_SLEEF
+// For |x| <= 0.5 the C library's layer forwards x itself to its cosh and
+// sinh: the results are theirs, bit for bit, down to the tiniest x.
+#ifdef TAVRIN_TEST_LAYER_LIBC
 TEST(Cchsh, SmallArgumentsGiveTheCLibrarysValues) {
   SplitMix64 rng(9);
   for (int i = 0; i < 200000; ++i) {

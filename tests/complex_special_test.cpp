@@ -255,10 +255,10 @@ struct Edge {
 // tanh 2b has saturated, the poles of tan near and far. Within 2 ulp of the
 // correctly rounded value (the finite-and-infinite pattern exactly).
 TEST(ComplexEdges, MainPathsNearTheirLimits) {
-#if !defined(__GLIBC__) && !defined(TAVRIN_TEST_LAYER_SLEEF)
+#if defined(TAVRIN_TEST_LAYER_LIBC) && !defined(__GLIBC__)
   // The rows rest on sin and cos correct to an ulp at pi/2, pi and far
-  // multiples of pi, which glibc's and SLEEF's are; MinGW's, for one, are
-  // off by 3e-5 relative at pi/2.
+  // multiples of pi, which glibc's, SLEEF's and the own layer's are;
+  // MinGW's, for one, are off by 3e-5 relative at pi/2.
   GTEST_SKIP() << "the C library's sine and cosine are not known to be accurate here";
 #endif
   constexpr double kHalfPi = 0x1.921fb54442d18p+0;

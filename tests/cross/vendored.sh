@@ -32,20 +32,22 @@ fi
 out=${3:-$src/build/vendored-$triplet}
 mkdir -p "$out"
 # The digest's own sources keep the project's flags: inputs without contraction.
-$cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -I"$src/functions" -o "$out/digest.o" \
+$cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -I"$src/mathlib" -I"$src/functions" -o "$out/digest.o" \
   -c "$src/tests/repro/repro_digest.cpp"
-$cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -o "$out/layer.o" \
+$cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -I"$src/mathlib" -o "$out/layer.o" \
   -c "$src/tests/repro/digest_layer.cpp"
 # The sources without the backstop: a copy beside them of the header that
 # holds it, with the pragmas removed, which their quoted include finds first.
 mkdir -p "$out/without"
-sources=(complex/tavrin_subr.cpp complex/batch.cpp functions/tavrin_complex.cpp functions/batch.cpp)
+sources=(complex/tavrin_subr.cpp complex/batch.cpp functions/tavrin_complex.cpp functions/batch.cpp
+  mathlib/reduce_large.cpp mathlib/layer_tables.cpp)
 for source in "${sources[@]}"; do
   mkdir -p "$out/without/$(dirname "$source")"
   cp "$src/$source" "$out/without/$source"
 done
 cp "$src/complex/batch_blocks.h" "$src/complex/batch_targets.h" "$src/complex/steps.h" \
-  "$src/complex/tavrin_subr.h" "$src/complex/mathlib.h" "$out/without/complex/"
+  "$src/complex/tavrin_subr.h" "$out/without/complex/"
+cp "$src/mathlib/"*.h "$out/without/mathlib/"
 sed -e '/#pragma GCC optimize("fp-contract=off")/d' -e '/#pragma clang fp contract(off)/d' \
   "$src/complex/fp_rules.h" >"$out/without/complex/fp_rules.h"
 batch_flags=()
@@ -65,7 +67,7 @@ for variant in with without; do
     # file by its name), then the copies', so that a quoted include finds the
     # header without the backstop.
     $cxx "${consumer_flags[@]}" "${flags[@]}" -I"$root/$(dirname "$source")" -I"$root/complex" \
-      -I"$src/functions" -o "$object" -c "$root/$source"
+      -I"$root/mathlib" -I"$src/functions" -o "$object" -c "$root/$source"
     objects+=("$object")
   done
   # shellcheck disable=SC2086

@@ -4,9 +4,9 @@
 // its special values are the C library's. _sincos is the C library's sincos
 // where it has one (glibc: one argument reduction for both), else sin and cos.
 
-#include "mathlib.h"
-
 #include <math.h>
+
+#include "mathlib.h"
 
 extern "C" double _exp(double x) { return exp(x); }
 extern "C" double _cosh(double x) { return cosh(x); }

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// The lane kit of the own layer's templates (layer_steps.h) on a vector of
+// doubles, for the target being compiled: included after hwy/highway.h
+// inside the loop of foreach_target.h, like the templates, by the layer's
+// array forms (own_arrays.cpp) and by the batch kernels over the own layer.
+// Written with Highway's functions only, so that it compiles for sizeless
+// vectors too; its buffers are sized by the lanes the target has.
+#if defined(TAVRIN_LAYER_LANES_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef TAVRIN_LAYER_LANES_H
+#undef TAVRIN_LAYER_LANES_H
+#else
+#define TAVRIN_LAYER_LANES_H
+#endif
+
+#include <cstdint>
+
+#include "reduce_large.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace tavrin_layer {
+namespace HWY_NAMESPACE {
+
+struct VectorLanes {
+  using D = hwy::HWY_NAMESPACE::ScalableTag<double>;
+  using V = hwy::HWY_NAMESPACE::Vec<D>;
+  using M = hwy::HWY_NAMESPACE::Mask<D>;
+  using DI = hwy::HWY_NAMESPACE::RebindToSigned<D>;
+  using DU = hwy::HWY_NAMESPACE::RebindToUnsigned<D>;
+  static V set(double c) { return hwy::HWY_NAMESPACE::Set(D(), c); }
+  static V add(V a, V b) { return hwy::HWY_NAMESPACE::Add(a, b); }
+  static V sub(V a, V b) { return hwy::HWY_NAMESPACE::Sub(a, b); }
+  static V mul(V a, V b) { return hwy::HWY_NAMESPACE::Mul(a, b); }
+  static V div(V a, V b) { return hwy::HWY_NAMESPACE::Div(a, b); }
+  static M lt(V a, V b) { return hwy::HWY_NAMESPACE::Lt(a, b); }
+  static M le(V a, V b) { return hwy::HWY_NAMESPACE::Le(a, b); }
+  static M gt(V a, V b) { return hwy::HWY_NAMESPACE::Gt(a, b); }
+  static M eq(V a, V b) { return hwy::HWY_NAMESPACE::Eq(a, b); }
+  static M both(M m, M n) { return hwy::HWY_NAMESPACE::And(m, n); }
+  static M either(M m, M n) { return hwy::HWY_NAMESPACE::Or(m, n); }
+  static V select(M m, V a, V b) { return hwy::HWY_NAMESPACE::IfThenElse(m, a, b); }
+  static V abs(V v) { return hwy::HWY_NAMESPACE::Abs(v); }
+  static V neg(V v) { return hwy::HWY_NAMESPACE::Neg(v); }
+  static V copysign(V magnitude, V sign) { return hwy::HWY_NAMESPACE::CopySign(magnitude, sign); }
+  static bool any(M m) { return !hwy::HWY_NAMESPACE::AllFalse(D(), m); }
+  // The masked bits are a small integer: its conversion is exact.
+  static V low_bits(V z, std::uint64_t mask) {
+    namespace hn = hwy::HWY_NAMESPACE;
+    const auto bits = hn::And(hn::BitCast(DU(), z), hn::Set(DU(), mask));
+    return hn::ConvertTo(D(), hn::BitCast(DI(), bits));
+  }
+  // j is integer-valued in [0, 127] (low_bits).
+  static V lookup(const double* table, V j) {
+    namespace hn = hwy::HWY_NAMESPACE;
+    return hn::GatherIndex(D(), table, hn::ConvertTo(DI(), j));
+  }
+  // k is integer-valued in [-1022, 1023].
+  static V pow2(V k) {
+    namespace hn = hwy::HWY_NAMESPACE;
+    const auto biased = hn::Add(hn::ConvertTo(DI(), k), hn::Set(DI(), 1023));
+    return hn::BitCast(D(), hn::ShiftLeft<52>(biased));
+  }
+  // The lanes `large` one by one through the scalar reduction.
+  static void reduce_large(V x, M large, V& rh, V& rl, V& q) {
+    namespace hn = hwy::HWY_NAMESPACE;
+    const D d;
+    const size_t lanes = hn::Lanes(d);
+    HWY_ALIGN double xs[HWY_MAX_BYTES / sizeof(double)];
+    HWY_ALIGN double take[HWY_MAX_BYTES / sizeof(double)];
+    HWY_ALIGN double h[HWY_MAX_BYTES / sizeof(double)];
+    HWY_ALIGN double l[HWY_MAX_BYTES / sizeof(double)];
+    HWY_ALIGN double k[HWY_MAX_BYTES / sizeof(double)];
+    hn::Store(x, d, xs);
+    hn::Store(hn::IfThenElseZero(large, hn::Set(d, 1.0)), d, take);
+    hn::Store(rh, d, h);
+    hn::Store(rl, d, l);
+    hn::Store(q, d, k);
+    for (size_t i = 0; i < lanes; ++i) {
+      if (take[i] != 0.0) k[i] = reduce_half_pi_large(xs[i], &h[i], &l[i]);
+    }
+    rh = hn::Load(d, h);
+    rl = hn::Load(d, l);
+    q = hn::Load(d, k);
+  }
+};
+
+}  // namespace HWY_NAMESPACE
+}  // namespace tavrin_layer
+HWY_AFTER_NAMESPACE();
+
+#endif  // TAVRIN_LAYER_LANES_H

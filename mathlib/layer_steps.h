@@ -1,0 +1,557 @@
+// SPDX-License-Identifier: MIT
+// The library's own math layer, written once as templates over a lane kit:
+// e^x, cosh x, sinh x, sin x and cos x of a double (own.cpp) and of every
+// lane of a vector (own_arrays.cpp, and the batch kernels of the unit and
+// the functions), each lane through the very operations the scalar function
+// applies, in the same order, each rounded on its own (no fused multiply-add).
+// Nothing depends on the target: table lookups and bit fields are exact, and
+// every comparison and selection is written out (no Min or Max, whose NaN
+// rules differ between instruction sets).
+//
+// A lane kit L gives, as functions (sizeless vectors have no operators):
+// L::V and L::M; set, add, sub, mul, div, lt, le, gt, eq, both (and), either
+// (or), select, abs, neg, copysign, any (some lane of a mask);
+// low_bits(z, mask), the integer in the low bits of z's pattern as a double;
+// lookup(table, j), table[j] per lane for integer-valued j; pow2(k), 2^k for
+// integer-valued k in [-1022, 1023]; and reduce_large(x, large, rh, rl, q),
+// which puts reduce_half_pi_large's reduction of the lanes `large` of x into
+// rh, rl and q.
+//
+// Special values are taken apart first: every lane computes the main path on
+// a harmless argument (0, or a clamped one), so no lane raises a flag its
+// own value does not call for; the special results are selected at the end.
+#ifndef TAVRIN_LAYER_STEPS_H
+#define TAVRIN_LAYER_STEPS_H
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "layer_tables.h"
+#include "reduce_large.h"
+
+namespace tavrin_layer {
+
+// Bit-exact constants, each checked against its bit pattern at compile time.
+#if defined(__GNUC__) || defined(__clang__)
+#define TAVRIN_LAYER_BITS_ARE(value, bits) \
+  static_assert(__builtin_bit_cast(std::uint64_t, value) == (bits), #value)
+#else
+#define TAVRIN_LAYER_BITS_ARE(value, bits) static_assert(sizeof(value) == 8, #value)
+#endif
+
+// 0x4338000000000000 = 1.5 * 2^52: x*c + kShifter is a double of [2^52,
+// 2^53) whose ulp is 1, so it holds c*x rounded to an integer k (for |k| <
+// 2^51), and the low bits of its pattern are k modulo a power of two, in
+// every rounding mode.
+constexpr double kShifter = 0x1.8p+52;
+TAVRIN_LAYER_BITS_ARE(kShifter, 0x4338000000000000u);
+
+// ---- the exponential --------------------------------------------------------
+
+// 128 / ln 2, 0x40671547652B82FE = 184.66496523378731.
+constexpr double kInvLn2Over128 = 0x1.71547652b82fep+7;
+TAVRIN_LAYER_BITS_ARE(kInvLn2Over128, 0x40671547652B82FEu);
+// ln 2 / 128 in two parts (Cody and Waite): the high part has 34 significant
+// bits, so k*kLn2Over128High is exact for |k| < 2^19 (here |k| <= 137760),
+// and so is x - k*kLn2Over128High (Sterbenz). The low part leaves 7e-31.
+// 0x3F762E42FEF80000 = 0.0054152123479980219
+constexpr double kLn2Over128High = 0x1.62e42fef8p-8;
+TAVRIN_LAYER_BITS_ARE(kLn2Over128High, 0x3F762E42FEF80000u);
+// 0x3D41CF79ABC9E3B4 = 1.2655086083325438e-13
+constexpr double kLn2Over128Low = 0x1.1cf79abc9e3b4p-43;
+TAVRIN_LAYER_BITS_ARE(kLn2Over128Low, 0x3D41CF79ABC9E3B4u);
+
+// The arguments are clamped to [kExpClampLow, kExpClampHigh] before the
+// reduction: below, e^x < 2^-1076 rounds to 0 as e^-746 does; above, e^x/2
+// overflows as e^710.75/2 does (cosh and sinh overflow from
+// 710.4758600739439, e^x from 709.782712893384), and k stays at most 1025,
+// so that exp_scale's powers of two are finite. 0xC087500000000000 = -746.0,
+// 0x4086360000000000 = 710.75
+constexpr double kExpClampLow = -746.0;
+TAVRIN_LAYER_BITS_ARE(kExpClampLow, 0xC087500000000000u);
+constexpr double kExpClampHigh = 710.75;
+TAVRIN_LAYER_BITS_ARE(kExpClampHigh, 0x4086360000000000u);
+
+// Below this |x| e^x rounds to 1 + x, and 1 + x is taken as it stands (the
+// polynomial's x*x could underflow). 0x3C90000000000000 = 2^-54
+constexpr double kExpLinear = 0x1p-54;
+TAVRIN_LAYER_BITS_ARE(kExpLinear, 0x3C90000000000000u);
+
+// Taylor coefficients of e^r - 1 - r over r^2, for |r| <= ln 2 / 256 + 2^-60:
+// the first term left out, r^6/720, is below 2^-60 of e^r.
+// 1/2, 1/6, 1/24, 1/120 rounded: 0x3FE0000000000000, 0x3FC5555555555555,
+// 0x3FA5555555555555, 0x3F81111111111111
+constexpr double kExp2 = 0.5;
+TAVRIN_LAYER_BITS_ARE(kExp2, 0x3FE0000000000000u);
+constexpr double kExp3 = 0x1.5555555555555p-3;
+TAVRIN_LAYER_BITS_ARE(kExp3, 0x3FC5555555555555u);
+constexpr double kExp4 = 0x1.5555555555555p-5;
+TAVRIN_LAYER_BITS_ARE(kExp4, 0x3FA5555555555555u);
+constexpr double kExp5 = 0x1.1111111111111p-7;
+TAVRIN_LAYER_BITS_ARE(kExp5, 0x3F81111111111111u);
+
+// ---- cosh and sinh ---------------------------------------------------------
+
+// Below this |x| cosh x rounds to 1 and sinh x to x (x^2/6 < 2^-55).
+// 0x3E40000000000000 = 2^-27
+constexpr double kHyperbolicLinear = 0x1p-27;
+TAVRIN_LAYER_BITS_ARE(kHyperbolicLinear, 0x3E40000000000000u);
+// Below this |x| sinh x is its Taylor polynomial (the tail x^3/6 + ... is
+// under 8% of the sum); from it, (e^x - e^-x)/2 in double-double, where
+// the difference loses under two bits. 0x3FE0000000000000 = 0.5
+constexpr double kSinhTaylor = 0.5;
+TAVRIN_LAYER_BITS_ARE(kSinhTaylor, 0x3FE0000000000000u);
+// Above this |x| e^-|x| is below 2^-63 of e^|x|: cosh and sinh are e^|x|/2.
+// 0x4036000000000000 = 22.0
+constexpr double kHyperbolicOneSided = 22.0;
+TAVRIN_LAYER_BITS_ARE(kHyperbolicOneSided, 0x4036000000000000u);
+// 1/3!, 1/5!, ..., 1/15! rounded, for sinh x = x + x^3/3! + ...; the first
+// left out, x^17/17!, is below 2^-64 of sinh x for |x| < 1/2.
+// 0x3FC5555555555555, 0x3F81111111111111, 0x3F2A01A01A01A01A,
+// 0x3EC71DE3A556C734, 0x3E5AE64567F544E4, 0x3DE6124613A86D09,
+// 0x3D6AE7F3E733B81F
+constexpr double kInvFact3 = 0x1.5555555555555p-3;
+TAVRIN_LAYER_BITS_ARE(kInvFact3, 0x3FC5555555555555u);
+constexpr double kInvFact5 = 0x1.1111111111111p-7;
+TAVRIN_LAYER_BITS_ARE(kInvFact5, 0x3F81111111111111u);
+constexpr double kInvFact7 = 0x1.a01a01a01a01ap-13;
+TAVRIN_LAYER_BITS_ARE(kInvFact7, 0x3F2A01A01A01A01Au);
+constexpr double kInvFact9 = 0x1.71de3a556c734p-19;
+TAVRIN_LAYER_BITS_ARE(kInvFact9, 0x3EC71DE3A556C734u);
+constexpr double kInvFact11 = 0x1.ae64567f544e4p-26;
+TAVRIN_LAYER_BITS_ARE(kInvFact11, 0x3E5AE64567F544E4u);
+constexpr double kInvFact13 = 0x1.6124613a86d09p-33;
+TAVRIN_LAYER_BITS_ARE(kInvFact13, 0x3DE6124613A86D09u);
+constexpr double kInvFact15 = 0x1.ae7f3e733b81fp-41;
+TAVRIN_LAYER_BITS_ARE(kInvFact15, 0x3D6AE7F3E733B81Fu);
+// 1/17! for the sine's kernel: 0x3CE952C77030AD4A
+constexpr double kInvFact17 = 0x1.952c77030ad4ap-49;
+TAVRIN_LAYER_BITS_ARE(kInvFact17, 0x3CE952C77030AD4Au);
+// 1/4!, 1/6!, ..., 1/18! rounded, for the cosine's kernel: 0x3FA5555555555555,
+// 0x3F56C16C16C16C17, 0x3EFA01A01A01A01A, 0x3E927E4FB7789F5C,
+// 0x3E21EED8EFF8D898, 0x3DA93974A8C07C9D, 0x3D2AE7F3E733B81F,
+// 0x3CA6827863B97D97
+constexpr double kInvFact4 = 0x1.5555555555555p-5;
+TAVRIN_LAYER_BITS_ARE(kInvFact4, 0x3FA5555555555555u);
+constexpr double kInvFact6 = 0x1.6c16c16c16c17p-10;
+TAVRIN_LAYER_BITS_ARE(kInvFact6, 0x3F56C16C16C16C17u);
+constexpr double kInvFact8 = 0x1.a01a01a01a01ap-16;
+TAVRIN_LAYER_BITS_ARE(kInvFact8, 0x3EFA01A01A01A01Au);
+constexpr double kInvFact10 = 0x1.27e4fb7789f5cp-22;
+TAVRIN_LAYER_BITS_ARE(kInvFact10, 0x3E927E4FB7789F5Cu);
+constexpr double kInvFact12 = 0x1.1eed8eff8d898p-29;
+TAVRIN_LAYER_BITS_ARE(kInvFact12, 0x3E21EED8EFF8D898u);
+constexpr double kInvFact14 = 0x1.93974a8c07c9dp-37;
+TAVRIN_LAYER_BITS_ARE(kInvFact14, 0x3DA93974A8C07C9Du);
+constexpr double kInvFact16 = 0x1.ae7f3e733b81fp-45;
+TAVRIN_LAYER_BITS_ARE(kInvFact16, 0x3D2AE7F3E733B81Fu);
+constexpr double kInvFact18 = 0x1.6827863b97d97p-53;
+TAVRIN_LAYER_BITS_ARE(kInvFact18, 0x3CA6827863B97D97u);
+
+// ---- the circular functions ------------------------------------------------
+
+// 2/pi rounded, 0x3FE45F306DC9C883 = 0.63661977236758138.
+constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+TAVRIN_LAYER_BITS_ARE(kTwoOverPi, 0x3FE45F306DC9C883u);
+// pi/2 in four parts (Cody and Waite), each the rest rounded: three of 33
+// significant bits, so k*C1, k*C2 and k*C3 are exact for |k| < 2^20, and a
+// full one; together within 7.4e-49 of pi/2.
+// C1 = 0x3FF921FB54400000 = 1.5707963267341256
+constexpr double kHalfPi1 = 0x1.921fb544p+0;
+TAVRIN_LAYER_BITS_ARE(kHalfPi1, 0x3FF921FB54400000u);
+// C2 = 0x3DD0B4611A600000 = 6.077100506303966e-11
+constexpr double kHalfPi2 = 0x1.0b4611a6p-34;
+TAVRIN_LAYER_BITS_ARE(kHalfPi2, 0x3DD0B4611A600000u);
+// C3 = 0x3BA3198A2E000000 = 2.0222662487111665e-21
+constexpr double kHalfPi3 = 0x1.3198a2ep-69;
+TAVRIN_LAYER_BITS_ARE(kHalfPi3, 0x3BA3198A2E000000u);
+// C4 = 0x397B839A252049C1 = 8.4784276603688996e-32
+constexpr double kHalfPi4 = 0x1.b839a252049c1p-104;
+TAVRIN_LAYER_BITS_ARE(kHalfPi4, 0x397B839A252049C1u);
+// Below this |x| the reduction is Cody and Waite's with the four parts
+// (k = x*2/pi rounded stays below 2^20); from it, reduce_half_pi_large.
+// 0x4130000000000000 = 2^20
+constexpr double kMediumLimit = 0x1p20;
+TAVRIN_LAYER_BITS_ARE(kMediumLimit, 0x4130000000000000u);
+// Below this |x| sin x rounds to x and cos x to 1 (x^2/2 < 2^-55).
+// 0x3E40000000000000 = 2^-27
+constexpr double kCircularLinear = 0x1p-27;
+TAVRIN_LAYER_BITS_ARE(kCircularLinear, 0x3E40000000000000u);
+
+// 2^27 + 1, Veltkamp's splitting factor: 0x41A0000002000000.
+constexpr double kSplit = 0x1.0000002p+27;
+TAVRIN_LAYER_BITS_ARE(kSplit, 0x41A0000002000000u);
+
+// The lane kit of a single double.
+struct ScalarLanes {
+  using V = double;
+  using M = bool;
+  static double set(double c) { return c; }
+  static double add(double a, double b) { return a + b; }
+  static double sub(double a, double b) { return a - b; }
+  static double mul(double a, double b) { return a * b; }
+  static double div(double a, double b) { return a / b; }
+  static bool lt(double a, double b) { return a < b; }
+  static bool le(double a, double b) { return a <= b; }
+  static bool gt(double a, double b) { return a > b; }
+  static bool eq(double a, double b) { return a == b; }
+  static bool both(bool m, bool n) { return m && n; }
+  static bool either(bool m, bool n) { return m || n; }
+  static double select(bool m, double a, double b) { return m ? a : b; }
+  static double abs(double v) { return std::fabs(v); }
+  static double neg(double v) { return -v; }
+  static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
+  static bool any(bool m) { return m; }
+  static double low_bits(double z, std::uint64_t mask) {
+    std::uint64_t u;
+    std::memcpy(&u, &z, sizeof u);
+    return static_cast<double>(u & mask);
+  }
+  // j is an integer in [0, 127] (low_bits): the conversion is exact.
+  static double lookup(const double* table, double j) { return table[static_cast<int>(j)]; }
+  static double pow2(double k) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(k) + 1023)
+                               << 52;
+    double p;
+    std::memcpy(&p, &bits, sizeof p);
+    return p;
+  }
+  static void reduce_large(double x, bool large, double& rh, double& rl, double& q) {
+    if (large) q = reduce_half_pi_large(x, &rh, &rl);
+  }
+};
+
+}  // namespace tavrin_layer
+
+#endif  // TAVRIN_LAYER_STEPS_H
+
+// ---- the templates, once per instruction set ---------------------------
+
+#if defined(HWY_NAMESPACE)  // after hwy/highway.h: once per target
+#if defined(TAVRIN_LAYER_STEPS_TEMPLATES) == defined(HWY_TARGET_TOGGLE)
+#ifdef TAVRIN_LAYER_STEPS_TEMPLATES
+#undef TAVRIN_LAYER_STEPS_TEMPLATES
+#else
+#define TAVRIN_LAYER_STEPS_TEMPLATES
+#endif
+#define TAVRIN_LAYER_STEPS_EMIT
+#endif
+#elif !defined(TAVRIN_LAYER_STEPS_SCALAR)
+#define TAVRIN_LAYER_STEPS_SCALAR
+#define TAVRIN_LAYER_STEPS_EMIT
+#endif
+
+#ifdef TAVRIN_LAYER_STEPS_EMIT
+#undef TAVRIN_LAYER_STEPS_EMIT
+
+#ifdef HWY_NAMESPACE
+HWY_BEFORE_NAMESPACE();
+#define TAVRIN_LAYER_STEPS_NAMESPACE HWY_NAMESPACE
+#else
+#define TAVRIN_LAYER_STEPS_NAMESPACE scalar
+#endif
+
+namespace tavrin_layer {
+namespace TAVRIN_LAYER_STEPS_NAMESPACE {
+
+// ---- exact transformations (round to nearest) -------------------------------
+
+// The rounding error of s = a + b: a + b = s + e exactly (Knuth).
+template <class L>
+inline typename L::V sum_error(typename L::V a, typename L::V b, typename L::V s) {
+  using V = typename L::V;
+  const V w = L::sub(s, a);
+  return L::add(L::sub(a, L::sub(s, w)), L::sub(b, w));
+}
+
+// a*b = p + e exactly, by Veltkamp's split and Dekker's product (no fused
+// operation; exact while the halves' products stay normal).
+template <class L>
+inline void exact_product(typename L::V a, typename L::V b, typename L::V& p, typename L::V& e) {
+  using V = typename L::V;
+  const V ca = L::mul(a, L::set(kSplit));
+  const V ah = L::sub(ca, L::sub(ca, a));
+  const V al = L::sub(a, ah);
+  const V cb = L::mul(b, L::set(kSplit));
+  const V bh = L::sub(cb, L::sub(cb, b));
+  const V bl = L::sub(b, bh);
+  p = L::mul(a, b);
+  e = L::add(L::add(L::add(L::sub(L::mul(ah, bh), p), L::mul(ah, bl)), L::mul(al, bh)),
+             L::mul(al, bl));
+}
+
+// ---- e^x --------------------------------------------------------------------
+
+// e^x = 2^k (th + tail) for x in [kExpClampLow, kExpClampHigh], with
+// |tail| < 2^-7.9 th. x = (128 k + j) ln2/128 + r, |r| <= ln 2/256 (j the
+// low bits of the rounded x*128/ln2), e^x = 2^k 2^(j/128) e^r, 2^(j/128) =
+// th + tl from the table (tl within 2^-107 of the rest). r carries one
+// rounding, 2^-62 absolute; e^r - 1 = p to 2^-60 relative; tail = th p + tl.
+// th + tail is within about 2^-61 of e^x 2^-k, so that one more rounding
+// gives e^x within 0.51 ulp.
+template <class L>
+inline void exp_parts(typename L::V x, typename L::V& th, typename L::V& tail, typename L::V& k) {
+  using V = typename L::V;
+  const V z = L::add(L::mul(x, L::set(kInvLn2Over128)), L::set(kShifter));
+  const V kd = L::sub(z, L::set(kShifter));
+  const V j = L::low_bits(z, 127u);
+  k = L::mul(L::sub(kd, j), L::set(0x1p-7));
+  const V r =
+      L::sub(L::sub(x, L::mul(kd, L::set(kLn2Over128High))), L::mul(kd, L::set(kLn2Over128Low)));
+  const V poly = L::add(
+      L::set(kExp2),
+      L::mul(r, L::add(L::set(kExp3), L::mul(r, L::add(L::set(kExp4), L::mul(r, L::set(kExp5)))))));
+  const V p = L::add(r, L::mul(L::mul(r, r), poly));
+  th = L::lookup(kExp2High, j);
+  tail = L::add(L::mul(th, p), L::lookup(kExp2Low, j));
+}
+
+// s 2^k for integer-valued k in [-1077, 1025]: s 2^(k - k2) is exact, and
+// the product with 2^k2 (4, or 2^-64 where k < 0) rounds once, into the
+// subnormals or to infinity where the result does.
+template <class L>
+inline typename L::V exp_scale(typename L::V s, typename L::V k) {
+  using V = typename L::V;
+  const V k2 = L::select(L::lt(k, L::set(0.0)), L::set(-64.0), L::set(2.0));
+  return L::mul(L::mul(s, L::pow2(L::sub(k, k2))), L::pow2(k2));
+}
+
+// x clamped to [kExpClampLow, kExpClampHigh], and 0 where it is not finite
+// (whose results are selected apart) or below `linear` in magnitude.
+template <class L>
+inline typename L::V exp_argument(typename L::V x, typename L::M finite, double linear) {
+  using V = typename L::V;
+  V c = L::select(L::gt(x, L::set(kExpClampHigh)), L::set(kExpClampHigh), x);
+  c = L::select(L::lt(c, L::set(kExpClampLow)), L::set(kExpClampLow), c);
+  return L::select(L::both(finite, L::le(L::set(linear), L::abs(x))), c, L::set(0.0));
+}
+
+// e^x.
+// Method: exp_parts, then th + tail scaled by 2^k.
+// Special cases: +inf -> +inf, -inf -> +0, NaN -> NaN, without flags (but
+//   invalid for a signalling NaN); e^x rounds to +inf from
+//   709.782712893384 (overflow) and to 0 below -745.1332191019412; |x| <
+//   2^-54 -> 1 + x.
+// Accuracy: 0.51 ulp (layer_report).
+template <class L>
+inline typename L::V exp(typename L::V x) {
+  using V = typename L::V;
+  using M = typename L::M;
+  const M finite = L::lt(L::abs(x), L::set(HUGE_VAL));
+  const M linear = L::lt(L::abs(x), L::set(kExpLinear));
+  V th, tail, k;
+  exp_parts<L>(exp_argument<L>(x, finite, kExpLinear), th, tail, k);
+  V y = exp_scale<L>(L::add(th, tail), k);
+  y = L::select(linear, L::add(L::set(1.0), x), y);
+  const V special = L::select(L::gt(x, L::set(0.0)), x,
+                              L::select(L::lt(x, L::set(0.0)), L::set(0.0), L::add(x, x)));
+  return L::select(finite, y, special);
+}
+
+// ---- cosh x and sinh x -------------------------------------------------------
+
+// e^a and e^-a for a = |x| <= kHyperbolicOneSided, as double-doubles h + l
+// and ih + il: h + l = 2^k (th + tail) exactly renormalised, ih = 1/h
+// rounded, il from h ih = p + e exactly: 1/(h + l) = ih (1 - (p - 1) - e -
+// l ih) to 2^-100.
+template <class L>
+inline void exp_both_ways(typename L::V th, typename L::V tail, typename L::V k, typename L::V& h,
+                          typename L::V& l, typename L::V& ih, typename L::V& il) {
+  using V = typename L::V;
+  const V s = L::add(th, tail);
+  const V scale = L::pow2(k);
+  h = L::mul(s, scale);
+  l = L::mul(L::add(L::sub(th, s), tail), scale);
+  ih = L::div(L::set(1.0), h);
+  V p, e;
+  exact_product<L>(h, ih, p, e);
+  il = L::mul(ih, L::sub(L::sub(L::sub(L::set(1.0), p), e), L::mul(l, ih)));
+}
+
+// The hyperbolic arguments: a = |x| clamped, and 0 where x is not finite or
+// below kHyperbolicLinear; k set to 0 where a > kHyperbolicOneSided, so that
+// exp_both_ways stays in range there.
+template <class L>
+inline void hyperbolic_parts(typename L::V a, typename L::M finite, typename L::V& th,
+                             typename L::V& tail, typename L::V& k, typename L::V& k_near) {
+  exp_parts<L>(exp_argument<L>(a, finite, kHyperbolicLinear), th, tail, k);
+  k_near = L::select(L::gt(a, L::set(kHyperbolicOneSided)), L::set(0.0), k);
+}
+
+// cosh x.
+// Method: (e^a + e^-a)/2 for a = |x|, both exponentials in double-double
+//   from one exp_parts (exp_both_ways), the sum rounded once; e^a/2 = th +
+//   tail scaled by 2^(k-1) beyond 22.
+// Special cases: +-inf -> +inf, NaN -> NaN; |x| < 2^-27 -> 1; overflow from
+//   710.4758600739439.
+// Accuracy: 0.51 ulp (layer_report).
+template <class L>
+inline typename L::V cosh(typename L::V x) {
+  using V = typename L::V;
+  using M = typename L::M;
+  const V a = L::abs(x);
+  const M finite = L::lt(a, L::set(HUGE_VAL));
+  V th, tail, k, k_near, h, l, ih, il;
+  hyperbolic_parts<L>(a, finite, th, tail, k, k_near);
+  exp_both_ways<L>(th, tail, k_near, h, l, ih, il);
+  const V s = L::add(h, ih);
+  const V near = L::mul(L::set(0.5), L::add(s, L::add(sum_error<L>(h, ih, s), L::add(l, il))));
+  const V far = exp_scale<L>(L::add(th, tail), L::sub(k, L::set(1.0)));
+  const V y = L::select(L::gt(a, L::set(kHyperbolicOneSided)), far, near);
+  return L::select(finite, y, L::mul(x, x));
+}
+
+// sinh x.
+// Method: below 1/2 its Taylor polynomial, x + x z P(z) with z = x^2; then
+//   (e^a - e^-a)/2 for a = |x| as cosh has it, the difference rounded once;
+//   e^a/2 beyond 22; the sign of x.
+// Special cases: +-0 -> +-0, +-inf -> +-inf, NaN -> NaN; |x| < 2^-27 -> x;
+//   overflow from 710.4758600739439.
+// Accuracy: 0.56 ulp (layer_report).
+template <class L>
+inline typename L::V sinh(typename L::V x) {
+  using V = typename L::V;
+  using M = typename L::M;
+  const V a = L::abs(x);
+  const M finite = L::lt(a, L::set(HUGE_VAL));
+  V th, tail, k, k_near, h, l, ih, il;
+  hyperbolic_parts<L>(a, finite, th, tail, k, k_near);
+  exp_both_ways<L>(th, tail, k_near, h, l, ih, il);
+  const V d = L::sub(h, ih);
+  const V near =
+      L::mul(L::set(0.5), L::add(d, L::add(sum_error<L>(h, L::neg(ih), d), L::sub(l, il))));
+  const V far = exp_scale<L>(L::add(th, tail), L::sub(k, L::set(1.0)));
+  // The polynomial on 0 where |x| is not below 1/2 or is linear.
+  const M taylor = L::lt(a, L::set(kSinhTaylor));
+  const V t = L::select(L::both(taylor, L::le(L::set(kHyperbolicLinear), a)), a, L::set(0.0));
+  const V z = L::mul(t, t);
+  V poly = L::add(L::set(kInvFact13), L::mul(z, L::set(kInvFact15)));
+  poly = L::add(L::set(kInvFact11), L::mul(z, poly));
+  poly = L::add(L::set(kInvFact9), L::mul(z, poly));
+  poly = L::add(L::set(kInvFact7), L::mul(z, poly));
+  poly = L::add(L::set(kInvFact5), L::mul(z, poly));
+  poly = L::add(L::set(kInvFact3), L::mul(z, poly));
+  const V series = L::add(t, L::mul(t, L::mul(z, poly)));
+  V y = L::select(L::gt(a, L::set(kHyperbolicOneSided)), far, near);
+  y = L::select(taylor, series, y);
+  y = L::select(L::lt(a, L::set(kHyperbolicLinear)), a, y);
+  return L::select(finite, L::copysign(y, x), L::add(x, x));
+}
+
+// ---- sin x and cos x ----------------------------------------------------------
+
+// The reduction by pi/2: x = k pi/2 + rh + rl, q = k mod 4, for |x| <
+// kMediumLimit (Cody and Waite): k = x 2/pi rounded (|k| < 2^20), r0 = x -
+// k C1 exact (k C1 is exact, and within a factor 2 of x: Sterbenz), then k
+// C2 and k C3 (exact products) taken off with their roundings kept
+// (sum_error), and k C4. r0 - k C2 - k C3 = r2 + e1 + e2 exactly; the sum
+// of e1 + e2 - k C4 rounds by 2^-53 of its size, which is at most half an
+// ulp of r1 and r2, and small where r2 is: where x is near a multiple of
+// pi/2 the two subtractions are exact (Sterbenz) and e1 = e2 = 0. The split
+// of pi/2 leaves |k| 7.4e-49 < 2^-140. Beyond kMediumLimit, and for every
+// double there, reduce_half_pi_large (reduce_large.cpp).
+template <class L>
+inline void reduce_half_pi(typename L::V x, typename L::V& rh, typename L::V& rl,
+                           typename L::V& q) {
+  using V = typename L::V;
+  const V z = L::add(L::mul(x, L::set(kTwoOverPi)), L::set(kShifter));
+  const V k = L::sub(z, L::set(kShifter));
+  q = L::low_bits(z, 3u);
+  const V r0 = L::sub(x, L::mul(k, L::set(kHalfPi1)));
+  const V p2 = L::mul(k, L::set(kHalfPi2));
+  const V r1 = L::sub(r0, p2);
+  const V e1 = sum_error<L>(r0, L::neg(p2), r1);
+  const V p3 = L::mul(k, L::set(kHalfPi3));
+  const V r2 = L::sub(r1, p3);
+  const V e2 = sum_error<L>(r1, L::neg(p3), r2);
+  const V t = L::sub(L::add(e1, e2), L::mul(k, L::set(kHalfPi4)));
+  rh = L::add(r2, t);
+  rl = sum_error<L>(r2, t, rh);
+}
+
+// sin(rh + rl) for |rh| <= pi/4 (a little beyond where k was rounded from a
+// quotient near a half): rh + (rl (1 - z/2) + rh z P(z)), z = rh^2, P the
+// Taylor polynomial of (sin r - r)/r^3 to r^14 (the first term left out is
+// below 2^-62 of sin r). The tail is under 11% of the result and carries
+// three roundings of its own: at most 0.67 ulp in all.
+template <class L>
+inline typename L::V sin_kernel(typename L::V rh, typename L::V rl) {
+  using V = typename L::V;
+  const V z = L::mul(rh, rh);
+  V poly = L::sub(L::set(kInvFact15), L::mul(z, L::set(kInvFact17)));
+  poly = L::sub(L::set(kInvFact13), L::mul(z, poly));
+  poly = L::sub(L::set(kInvFact11), L::mul(z, poly));
+  poly = L::sub(L::set(kInvFact9), L::mul(z, poly));
+  poly = L::sub(L::set(kInvFact7), L::mul(z, poly));
+  poly = L::sub(L::set(kInvFact5), L::mul(z, poly));
+  poly = L::sub(L::set(kInvFact3), L::mul(z, poly));
+  const V low = L::sub(rl, L::mul(L::mul(z, L::set(0.5)), rl));
+  return L::add(rh, L::sub(low, L::mul(rh, L::mul(z, poly))));
+}
+
+// cos(rh + rl) for |rh| <= pi/4: 1 - z/2 + z^2 Q(z) with z = zh + zl = rh^2
+// exactly (Dekker), w = 1 - zh/2 and its rounding (1 - w) - zh/2 recovered
+// exactly (both differences are exact, Sterbenz); Q the Taylor polynomial
+// of (cos r - 1 + r^2/2)/r^4 to r^14; - rh rl for the low part. Only the
+// last addition rounds beyond 2^-60: 0.51 ulp.
+template <class L>
+inline typename L::V cos_kernel(typename L::V rh, typename L::V rl) {
+  using V = typename L::V;
+  V zh, zl;
+  exact_product<L>(rh, rh, zh, zl);
+  V poly = L::sub(L::set(kInvFact16), L::mul(zh, L::set(kInvFact18)));
+  poly = L::sub(L::set(kInvFact14), L::mul(zh, poly));
+  poly = L::sub(L::set(kInvFact12), L::mul(zh, poly));
+  poly = L::sub(L::set(kInvFact10), L::mul(zh, poly));
+  poly = L::sub(L::set(kInvFact8), L::mul(zh, poly));
+  poly = L::sub(L::set(kInvFact6), L::mul(zh, poly));
+  poly = L::sub(L::set(kInvFact4), L::mul(zh, poly));
+  const V hz = L::mul(zh, L::set(0.5));
+  const V w = L::sub(L::set(1.0), hz);
+  const V rounding = L::sub(L::sub(L::sub(L::set(1.0), w), hz), L::mul(zl, L::set(0.5)));
+  const V rest = L::sub(L::mul(L::mul(zh, zh), poly), L::mul(rh, rl));
+  return L::add(w, L::add(rounding, rest));
+}
+
+// sin x and cos x of one reduction.
+// Method: reduce_half_pi (reduce_half_pi_large for |x| >= 2^20), both
+//   kernels, then by the quadrant q: sin x = sin r, cos r, -sin r, -cos r
+//   and cos x = cos r, -sin r, -cos r, sin r for q = 0, 1, 2, 3.
+// Special cases: +-0 -> +-0 and 1; |x| < 2^-27 -> x and 1; +-inf -> NaN
+//   (invalid), NaN -> NaN.
+// Accuracy: sin 0.67 ulp, cos 0.51 ulp by the kernels' bounds; measured in
+//   layer_report.
+template <class L>
+inline void sincos(typename L::V x, typename L::V& s, typename L::V& c) {
+  using V = typename L::V;
+  using M = typename L::M;
+  const V ax = L::abs(x);
+  const M finite = L::lt(ax, L::set(HUGE_VAL));
+  const M linear = L::lt(ax, L::set(kCircularLinear));
+  const M medium = L::both(L::lt(ax, L::set(kMediumLimit)), L::le(L::set(kCircularLinear), ax));
+  V rh, rl, q;
+  reduce_half_pi<L>(L::select(medium, x, L::set(0.0)), rh, rl, q);
+  const M large = L::both(finite, L::le(L::set(kMediumLimit), ax));
+  if (L::any(large)) L::reduce_large(x, large, rh, rl, q);
+  const V sr = sin_kernel<L>(rh, rl);
+  const V cr = cos_kernel<L>(rh, rl);
+  const M odd = L::either(L::eq(q, L::set(1.0)), L::eq(q, L::set(3.0)));
+  const V sv = L::select(odd, cr, sr);
+  const V cv = L::select(odd, sr, cr);
+  const V sx = L::select(L::le(L::set(2.0), q), L::neg(sv), sv);
+  const V cx = L::select(L::either(L::eq(q, L::set(1.0)), L::eq(q, L::set(2.0))), L::neg(cv), cv);
+  const V nan = L::sub(x, x);
+  s = L::select(linear, x, L::select(finite, sx, nan));
+  c = L::select(linear, L::set(1.0), L::select(finite, cx, nan));
+}
+
+}  // namespace TAVRIN_LAYER_STEPS_NAMESPACE
+}  // namespace tavrin_layer
+
+#ifdef HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+#endif
+#undef TAVRIN_LAYER_STEPS_NAMESPACE
+
+#endif  // TAVRIN_LAYER_STEPS_EMIT

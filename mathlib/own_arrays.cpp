@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// The own layer's vector forms over arrays (own_arrays.h): the templates of
+// layer_steps.h on whole vectors, compiled once per instruction set by
+// foreach_target.h and chosen at the first call for the running CPU; the
+// last partial vector through a copy padded with zeros. Without Highway,
+// loops over the scalar functions.
+#include "own_arrays.h"
+
+#include <cstring>
+
+#include "fp_rules.h"
+#include "mathlib.h"
+
+#if TAVRIN_SUBR_HAVE_HWY
+
+#include "batch_targets.h"  // the targets compiled, as for the batch kernels
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "own_arrays.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "layer_lanes.h"  // the lane kit, for the target being compiled
+#include "layer_steps.h"  // the templates, for the target being compiled
+
+HWY_BEFORE_NAMESPACE();
+namespace tavrin_layer {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+using L = VectorLanes;
+
+// f(v, outs...) over the array in whole vectors; the inputs of a vector are
+// loaded before its outputs are stored.
+template <class F>
+HWY_INLINE void over_array(size_t n, const double* x, double* y, double* z, F f) {
+  const L::D d;
+  const size_t lanes = hn::Lanes(d);
+  size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    L::V a, b;
+    f(hn::LoadU(d, x + i), a, b);
+    hn::StoreU(a, d, y + i);
+    if (z != nullptr) hn::StoreU(b, d, z + i);
+  }
+  if (i == n) return;
+  HWY_ALIGN double in[HWY_MAX_BYTES / sizeof(double)] = {};
+  HWY_ALIGN double out_a[HWY_MAX_BYTES / sizeof(double)];
+  HWY_ALIGN double out_b[HWY_MAX_BYTES / sizeof(double)];
+  std::memcpy(in, x + i, (n - i) * sizeof(double));
+  L::V a, b;
+  f(hn::Load(d, in), a, b);
+  hn::Store(a, d, out_a);
+  hn::Store(b, d, out_b);
+  std::memcpy(y + i, out_a, (n - i) * sizeof(double));
+  if (z != nullptr) std::memcpy(z + i, out_b, (n - i) * sizeof(double));
+}
+
+void ExpN(size_t n, const double* x, double* y) {
+  over_array(n, x, y, nullptr, [](L::V v, L::V& a, L::V& b) { a = b = exp<L>(v); });
+}
+void CoshN(size_t n, const double* x, double* y) {
+  over_array(n, x, y, nullptr, [](L::V v, L::V& a, L::V& b) { a = b = cosh<L>(v); });
+}
+void SinhN(size_t n, const double* x, double* y) {
+  over_array(n, x, y, nullptr, [](L::V v, L::V& a, L::V& b) { a = b = sinh<L>(v); });
+}
+void SinN(size_t n, const double* x, double* y) {
+  over_array(n, x, y, nullptr, [](L::V v, L::V& a, L::V& b) { sincos<L>(v, a, b); });
+}
+void CosN(size_t n, const double* x, double* y) {
+  over_array(n, x, y, nullptr, [](L::V v, L::V& a, L::V& b) { sincos<L>(v, b, a); });
+}
+void SincosN(size_t n, const double* x, double* s, double* c) {
+  over_array(n, x, s, c, [](L::V v, L::V& a, L::V& b) { sincos<L>(v, a, b); });
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace tavrin_layer
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace tavrin_layer {
+HWY_EXPORT(ExpN);
+HWY_EXPORT(CoshN);
+HWY_EXPORT(SinhN);
+HWY_EXPORT(SinN);
+HWY_EXPORT(CosN);
+HWY_EXPORT(SincosN);
+}  // namespace tavrin_layer
+
+#define TAVRIN_LAYER_ARRAY(name, kernel)                       \
+  extern "C" void name(size_t n, const double* x, double* y) { \
+    using namespace tavrin_layer;                              \
+    if (n != 0) HWY_DYNAMIC_DISPATCH(kernel)(n, x, y);         \
+  }
+TAVRIN_LAYER_ARRAY(tavrin_layer_exp_n, ExpN)
+TAVRIN_LAYER_ARRAY(tavrin_layer_cosh_n, CoshN)
+TAVRIN_LAYER_ARRAY(tavrin_layer_sinh_n, SinhN)
+TAVRIN_LAYER_ARRAY(tavrin_layer_sin_n, SinN)
+TAVRIN_LAYER_ARRAY(tavrin_layer_cos_n, CosN)
+extern "C" void tavrin_layer_sincos_n(size_t n, const double* x, double* s, double* c) {
+  using namespace tavrin_layer;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(SincosN)(n, x, s, c);
+}
+#endif  // HWY_ONCE
+
+#else  // without Highway: the scalar functions element by element
+
+#define TAVRIN_LAYER_ARRAY(name, scalar)                                 \
+  extern "C" void name(size_t n, const double* x, double* y) {           \
+    for (size_t i = 0; i < n; ++i) y[i] = scalar(x[i]); /* x[i] first */ \
+  }
+TAVRIN_LAYER_ARRAY(tavrin_layer_exp_n, _exp)
+TAVRIN_LAYER_ARRAY(tavrin_layer_cosh_n, _cosh)
+TAVRIN_LAYER_ARRAY(tavrin_layer_sinh_n, _sinh)
+TAVRIN_LAYER_ARRAY(tavrin_layer_sin_n, _sin)
+TAVRIN_LAYER_ARRAY(tavrin_layer_cos_n, _cos)
+extern "C" void tavrin_layer_sincos_n(size_t n, const double* x, double* s, double* c) {
+  for (size_t i = 0; i < n; ++i) {
+    const double v = x[i];
+    _sincos(v, s + i, c + i);
+  }
+}
+
+#endif  // TAVRIN_SUBR_HAVE_HWY

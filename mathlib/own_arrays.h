@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The own layer's vector forms over arrays, internal to the library (for the
+// tests and the benchmarks): y[i] has the bits of _exp(x[i]), and so on, on
+// every target. The arrays need no alignment; y may be x.
+#ifndef TAVRIN_LAYER_OWN_ARRAYS_H
+#define TAVRIN_LAYER_OWN_ARRAYS_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void tavrin_layer_exp_n(size_t n, const double *x, double *y);
+void tavrin_layer_cosh_n(size_t n, const double *x, double *y);
+void tavrin_layer_sinh_n(size_t n, const double *x, double *y);
+void tavrin_layer_sin_n(size_t n, const double *x, double *y);
+void tavrin_layer_cos_n(size_t n, const double *x, double *y);
+void tavrin_layer_sincos_n(size_t n, const double *x, double *sin_out, double *cos_out);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif  // TAVRIN_LAYER_OWN_ARRAYS_H
