@@ -35,8 +35,12 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
-#include "batch_blocks.h"   // over_blocks and over_chunks, for the target being compiled
-#include "batch_targets.h"  // SLEEF's variant for the target being compiled
+#include "batch_blocks.h"  // over_blocks and over_chunks, for the target being compiled
+#if TAVRIN_SUBR_BATCH_OWN
+#include "layer_lanes.h"  // the own layer's lane kit and templates, for the target
+#include "layer_steps.h"
+#endif
+#include "batch_targets.h"  // the layer's vectors for the target being compiled
 #include "steps.h"          // the templates, for the target being compiled
 
 HWY_BEFORE_NAMESPACE();
@@ -121,14 +125,17 @@ HWY_INLINE bool all_from_exp(const double* x, size_t count) {
 // Elements per chunk of _cchsh_n: a multiple of every target's lane count.
 constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
 
-// The layer's functions on whole vectors where SLEEF has a variant for this
-// target (TAVRIN_SLEEF_VECTORS(f, v) is f on every lane of v).
-#undef TAVRIN_SLEEF_VECTORS
+// The layer's functions on whole vectors, where SLEEF has a variant for this
+// target or the layer is the library's own (TAVRIN_LAYER_VECTORS(f, v) is f
+// on every lane of v).
+#undef TAVRIN_LAYER_VECTORS
 #ifdef TAVRIN_SLEEF_VECTOR
-#define TAVRIN_SLEEF_VECTORS(f, v) from_raw(TAVRIN_SLEEF_VECTOR(f)((v).raw))
+#define TAVRIN_LAYER_VECTORS(f, v) from_raw(TAVRIN_SLEEF_VECTOR(f)((v).raw))
+#elif defined(TAVRIN_OWN_VECTOR)
+#define TAVRIN_LAYER_VECTORS(f, v) TAVRIN_OWN_VECTOR(f)(v)
 #endif
 
-#ifdef TAVRIN_SLEEF_VECTORS
+#ifdef TAVRIN_LAYER_VECTORS
 
 // The vector of the intrinsic type it wraps.
 template <class Raw>
@@ -147,7 +154,7 @@ HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
   const auto below_normal =
       hn::And(v < hn::Set(d, kExpStaysNormal), e < hn::Set(d, kSmallestNormal));
   if (!hn::AllFalse(d, hn::Or(overflowed, below_normal))) {
-    const V h = TAVRIN_SLEEF_VECTORS(exp, hn::Set(d, 0.5) * v);
+    const V h = TAVRIN_LAYER_VECTORS(exp, hn::Set(d, 0.5) * v);
     const V half_ex = half_exp_from_half<VectorLanes>(h);
     const V half_enx = half_exp_neg_from_half<VectorLanes>(h);
     cv = hn::IfThenElse(overflowed, half_ex, cv);
@@ -157,8 +164,8 @@ HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
   }
   const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
   if (!hn::AllFalse(d, direct)) {
-    cv = hn::IfThenElse(direct, TAVRIN_SLEEF_VECTORS(cosh, v), cv);
-    sv = hn::IfThenElse(direct, TAVRIN_SLEEF_VECTORS(sinh, v), sv);
+    cv = hn::IfThenElse(direct, TAVRIN_LAYER_VECTORS(cosh, v), cv);
+    sv = hn::IfThenElse(direct, TAVRIN_LAYER_VECTORS(sinh, v), sv);
   }
 }
 
@@ -177,7 +184,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
     double* const outs[2] = {c + i, s + i};
     over_blocks<1>(count, x + i, outs, [&](const double* in, double* const* out, size_t) {
       const V v = hn::LoadU(d, in);
-      const V e = TAVRIN_SLEEF_VECTORS(exp, v);
+      const V e = TAVRIN_LAYER_VECTORS(exp, v);
       V cv, sv;
       pair_from_exp<VectorLanes>(e, cv, sv);
       if (!exp_only) other_paths(v, e, cv, sv);
@@ -295,7 +302,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
   });
 }
 
-#endif  // TAVRIN_SLEEF_VECTORS
+#endif  // TAVRIN_LAYER_VECTORS
 
 // Highway's name of the target this copy of the kernels is compiled for.
 const char* BatchTargetName() { return hwy::TargetName(HWY_TARGET); }

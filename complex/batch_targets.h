@@ -15,6 +15,11 @@
 #ifndef TAVRIN_SUBR_BATCH_SLEEF
 #define TAVRIN_SUBR_BATCH_SLEEF 0
 #endif
+// Over the library's own layer (TAVRIN_SUBR_BATCH_OWN) the kernels run its
+// templates on vectors (mathlib/layer_steps.h), which give the scalar bits.
+#ifndef TAVRIN_SUBR_BATCH_OWN
+#define TAVRIN_SUBR_BATCH_OWN 0
+#endif
 
 // SLEEF's variants of its deterministic 1.0-ulp family without fused
 // multiply-add: every lane has the bits of the scalar layer.
@@ -71,5 +76,12 @@ __attribute__((target("avx512f"))) __m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m
 #define TAVRIN_SLEEF_VECTOR(f) Sleef_cinz_##f##d8_u10avx512fnofma
 #elif TAVRIN_SUBR_BATCH_SLEEF && HWY_ARCH_ARM_A64 && HWY_TARGET == HWY_NEON
 #define TAVRIN_SLEEF_VECTOR(f) Sleef_cinz_##f##d2_u10advsimdnofma
+#endif
+// TAVRIN_OWN_VECTOR(f)(v): the own layer's f on every lane of v, for the
+// target being compiled (after layer_lanes.h and layer_steps.h).
+#undef TAVRIN_OWN_VECTOR
+#if TAVRIN_SUBR_BATCH_OWN
+#define TAVRIN_OWN_VECTOR(f) \
+  tavrin_layer::HWY_NAMESPACE::f<tavrin_layer::HWY_NAMESPACE::VectorLanes>
 #endif
 #endif

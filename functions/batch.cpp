@@ -64,8 +64,12 @@ using complex = std::complex<double>;
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
-#include "batch_blocks.h"    // over_blocks and over_chunks, for the target being compiled
-#include "batch_targets.h"   // SLEEF's variant for the target being compiled
+#include "batch_blocks.h"  // over_blocks and over_chunks, for the target being compiled
+#if TAVRIN_SUBR_BATCH_OWN
+#include "layer_lanes.h"  // the own layer's lane kit and templates, for the target
+#include "layer_steps.h"
+#endif
+#include "batch_targets.h"   // the layer's vectors for the target being compiled
 #include "function_steps.h"  // the templates, for the target being compiled
 
 HWY_BEFORE_NAMESPACE();
@@ -191,49 +195,86 @@ HWY_INLINE void scatter(const Positions& p, const double* src, double* dst) {
 
 // ---- the layer's functions -------------------------------------------------
 
-#ifdef TAVRIN_SLEEF_VECTOR
+// Over the own layer's templates or SLEEF's vector functions, the layer's
+// functions run on whole vectors (TAVRIN_FN_LAYER_VECTORS); else the kernels
+// make its calls element by element.
+#undef TAVRIN_FN_LAYER_VECTORS
+#if defined(TAVRIN_OWN_VECTOR) || defined(TAVRIN_SLEEF_VECTOR)
+#define TAVRIN_FN_LAYER_VECTORS 1
+#endif
 
-#if TAVRIN_FN_SLEEF_ARRAYS && HWY_ARCH_X86_64 && HWY_TARGET <= HWY_AVX2
-// The 256- and 512-bit variants over arrays (sleef_arrays.h).
+#ifdef TAVRIN_FN_LAYER_VECTORS
+
+#if defined(TAVRIN_OWN_VECTOR)
+HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    V sv, cv;
+    TAVRIN_OWN_VECTOR(sincos)(hn::Load(d, t + k), sv, cv);
+    store_pair(sv, cv, s, c, k);
+  });
+}
+HWY_INLINE void layer_sin(size_t n, const double* t, double* s) {
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    V sv, cv;
+    TAVRIN_OWN_VECTOR(sincos)(hn::Load(d, t + k), sv, cv);
+    hn::Store(sv, d, s + k);
+  });
+}
+HWY_INLINE void layer_exp(size_t n, const double* x, double* e) {
+  const D d;
+  over_vectors(n,
+               [&](size_t k) { hn::Store(TAVRIN_OWN_VECTOR(exp)(hn::Load(d, x + k)), d, e + k); });
+}
+HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s) {
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    const V v = hn::Load(d, x + k);
+    store_pair(TAVRIN_OWN_VECTOR(cosh)(v), TAVRIN_OWN_VECTOR(sinh)(v), c, s, k);
+  });
+}
+#elif TAVRIN_FN_SLEEF_ARRAYS && HWY_ARCH_X86_64 && HWY_TARGET <= HWY_AVX2
+// SLEEF's 256- and 512-bit variants over arrays (sleef_arrays.h).
 #if HWY_TARGET == HWY_AVX2
 #define TAVRIN_SLEEF_ARRAY(f) tavrin_sleef_##f##_avx
 #else
 #define TAVRIN_SLEEF_ARRAY(f) tavrin_sleef_##f##_avx512
 #endif
-HWY_INLINE void sleef_sincos(size_t n, const double* t, double* s, double* c) {
+HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
   TAVRIN_SLEEF_ARRAY(sincos)(whole(n), t, s, c);
 }
-HWY_INLINE void sleef_sin(size_t n, const double* t, double* s) {
+HWY_INLINE void layer_sin(size_t n, const double* t, double* s) {
   TAVRIN_SLEEF_ARRAY(sin)(whole(n), t, s);
 }
-HWY_INLINE void sleef_exp(size_t n, const double* x, double* e) {
+HWY_INLINE void layer_exp(size_t n, const double* x, double* e) {
   TAVRIN_SLEEF_ARRAY(exp)(whole(n), x, e);
 }
-HWY_INLINE void sleef_cosh_sinh(size_t n, const double* x, double* c, double* s) {
+HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s) {
   TAVRIN_SLEEF_ARRAY(cosh_sinh)(whole(n), x, c, s);
 }
 #undef TAVRIN_SLEEF_ARRAY
 #else
-HWY_INLINE void sleef_sincos(size_t n, const double* t, double* s, double* c) {
+HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
   const D d;
   over_vectors(n, [&](size_t k) {
     const auto sc = TAVRIN_SLEEF_VECTOR(sincos)(hn::Load(d, t + k).raw);
     store_pair(V{sc.x}, V{sc.y}, s, c, k);
   });
 }
-HWY_INLINE void sleef_sin(size_t n, const double* t, double* s) {
+HWY_INLINE void layer_sin(size_t n, const double* t, double* s) {
   const D d;
   over_vectors(n, [&](size_t k) {
     hn::Store(V{TAVRIN_SLEEF_VECTOR(sin)(hn::Load(d, t + k).raw)}, d, s + k);
   });
 }
-HWY_INLINE void sleef_exp(size_t n, const double* x, double* e) {
+HWY_INLINE void layer_exp(size_t n, const double* x, double* e) {
   const D d;
   over_vectors(n, [&](size_t k) {
     hn::Store(V{TAVRIN_SLEEF_VECTOR(exp)(hn::Load(d, x + k).raw)}, d, e + k);
   });
 }
-HWY_INLINE void sleef_cosh_sinh(size_t n, const double* x, double* c, double* s) {
+HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s) {
   const D d;
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, x + k);
@@ -243,10 +284,10 @@ HWY_INLINE void sleef_cosh_sinh(size_t n, const double* x, double* c, double* s)
 #endif
 
 // sin t and cos t as circular_pair takes them: (t, 1) in the linear range,
-// else SLEEF's sincos, on whole vectors (t padded).
+// else the layer's sincos, on whole vectors (t padded).
 HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
   const D d;
-  sleef_sincos(n, t, s, c);
+  layer_sincos(n, t, s, c);
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, t + k);
     const M linear = is_linear<L>(v);
@@ -256,10 +297,10 @@ HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) 
 }
 
 // sin t alone as sin_double_angle takes it: t in the linear range, else
-// SLEEF's sin, on whole vectors (t padded).
+// the layer's sin, on whole vectors (t padded).
 HWY_INLINE void sines(size_t n, const double* t, double* s) {
   const D d;
-  sleef_sin(n, t, s);
+  layer_sin(n, t, s);
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, t + k);
     hn::Store(hn::IfThenElse(is_linear<L>(v), v, hn::Load(d, s + k)), d, s + k);
@@ -267,11 +308,11 @@ HWY_INLINE void sines(size_t n, const double* t, double* s) {
 }
 
 // e[k] = _exp(x[k]) on whole vectors (x padded).
-HWY_INLINE void exps(size_t n, const double* x, double* e) { sleef_exp(n, x, e); }
+HWY_INLINE void exps(size_t n, const double* x, double* e) { layer_exp(n, x, e); }
 
 // _cosh and _sinh on whole vectors (t padded).
 HWY_INLINE void direct_pairs(size_t n, const double* t, double* c, double* s) {
-  sleef_cosh_sinh(n, t, c, s);
+  layer_cosh_sinh(n, t, c, s);
 }
 
 #else  // the layer's calls, element by element
@@ -308,7 +349,7 @@ HWY_INLINE void direct_pairs(size_t n, const double* t, double* c, double* s) {
   pad(s, n, 0.0);
 }
 
-#endif  // TAVRIN_SLEEF_VECTOR
+#endif  // TAVRIN_FN_LAYER_VECTORS
 
 // Whether _cchsh_n should have the arguments of _cchsh's two paths apart, for
 // an array of n arguments where `direct` take its first path (|t| <= 0.5 but
@@ -322,7 +363,7 @@ HWY_INLINE void direct_pairs(size_t n, const double* t, double* c, double* s) {
 // unit square went from 47 to 41 ns an element on AVX2 here, and the cosh
 // family's from 47 to 40; bench_complex_batch). Linear arguments make no
 // call and are kept out in any case.
-#ifdef TAVRIN_SLEEF_VECTOR
+#ifdef TAVRIN_FN_LAYER_VECTORS
 HWY_INLINE bool paths_apart(size_t n, size_t direct, size_t small_vectors) {
   return 16 * direct + 3 * n < 16 * hn::Lanes(D()) * small_vectors;
 }
@@ -335,7 +376,7 @@ HWY_INLINE bool paths_apart(size_t n, size_t direct, size_t) {
 // Whether a path may run over elements of other paths, whose values it
 // computes but nobody keeps: over SLEEF's vectors, whose calls nobody sees;
 // not over the layer's calls, which are each element's own.
-#ifdef TAVRIN_SLEEF_VECTOR
+#ifdef TAVRIN_FN_LAYER_VECTORS
 constexpr bool kLanesOfOtherPaths = true;
 #else
 constexpr bool kLanesOfOtherPaths = false;

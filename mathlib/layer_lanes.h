@@ -48,10 +48,11 @@ struct VectorLanes {
     const auto bits = hn::And(hn::BitCast(DU(), z), hn::Set(DU(), mask));
     return hn::ConvertTo(D(), hn::BitCast(DI(), bits));
   }
-  // j is integer-valued in [0, 127] (low_bits).
+  // j is integer-valued in [0, 127] (low_bits); the mask, which changes no
+  // such index, keeps every index in the table for the compiler too.
   static V lookup(const double* table, V j) {
     namespace hn = hwy::HWY_NAMESPACE;
-    return hn::GatherIndex(D(), table, hn::ConvertTo(DI(), j));
+    return hn::GatherIndex(D(), table, hn::And(hn::ConvertTo(DI(), j), hn::Set(DI(), 127)));
   }
   // k is integer-valued in [-1022, 1023].
   static V pow2(V k) {

@@ -208,8 +208,9 @@ struct ScalarLanes {
     std::memcpy(&u, &z, sizeof u);
     return static_cast<double>(u & mask);
   }
-  // j is an integer in [0, 127] (low_bits): the conversion is exact.
-  static double lookup(const double* table, double j) { return table[static_cast<int>(j)]; }
+  // j is an integer in [0, 127] (low_bits): the conversion is exact, and the
+  // mask changes no such index.
+  static double lookup(const double* table, double j) { return table[static_cast<int>(j) & 127]; }
   static double pow2(double k) {
     const std::uint64_t bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(k) + 1023)
                                << 52;

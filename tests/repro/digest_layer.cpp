@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "layer_steps.h"
 #include "mathlib.h"
 
 #ifdef TAVRIN_DIGEST_SLEEF
@@ -133,15 +134,24 @@ double fixed_sinh(double x) {
 
 namespace {
 
-// The value of the layer function in use: the fixed stand-in, SLEEF's, or
-// the C library's (observed).
+using tavrin_layer::ScalarLanes;
+namespace own = tavrin_layer::scalar;
+
+double own_exp(double x) { return own::exp<ScalarLanes>(x); }
+double own_cosh(double x) { return own::cosh<ScalarLanes>(x); }
+double own_sinh(double x) { return own::sinh<ScalarLanes>(x); }
+
+// The value of the layer function in use: the fixed stand-in, SLEEF's, the
+// own layer's, or the C library's (observed).
 double from_source(double x, double (*fixed)(double), double (*sleef)(double),
-                   double (*c_library)(double)) {
+                   double (*own_layer)(double), double (*c_library)(double)) {
   switch (digest_layer::g_source) {
     case digest_layer::Source::fixed:
       return fixed(x);
     case digest_layer::Source::sleef:
       return sleef(x);
+    case digest_layer::Source::own:
+      return own_layer(x);
     default:
       return digest_layer::observed(c_library(x));
   }
@@ -154,29 +164,38 @@ double c_sinh(double x) { return std::sinh(x); }
 }  // namespace
 
 extern "C" double _exp(double x) {
-  return from_source(x, digest_layer::fixed_exp, digest_layer::sleef_exp, c_exp);
+  return from_source(x, digest_layer::fixed_exp, digest_layer::sleef_exp, own_exp, c_exp);
 }
 extern "C" double _cosh(double x) {
-  return from_source(x, digest_layer::fixed_cosh, digest_layer::sleef_cosh, c_cosh);
+  return from_source(x, digest_layer::fixed_cosh, digest_layer::sleef_cosh, own_cosh, c_cosh);
 }
 extern "C" double _sinh(double x) {
-  return from_source(x, digest_layer::fixed_sinh, digest_layer::sleef_sinh, c_sinh);
+  return from_source(x, digest_layer::fixed_sinh, digest_layer::sleef_sinh, own_sinh, c_sinh);
 }
 
-// The sine and cosine: SLEEF's where that is the source, else the C library's.
-extern "C" double _sin(double x) {
-  return digest_layer::g_source == digest_layer::Source::sleef ? digest_layer::sleef_sin(x)
-                                                               : std::sin(x);
-}
-extern "C" double _cos(double x) {
-  return digest_layer::g_source == digest_layer::Source::sleef ? digest_layer::sleef_cos(x)
-                                                               : std::cos(x);
-}
+// The sine and cosine: SLEEF's or the own layer's where that is the source,
+// else the C library's.
 extern "C" void _sincos(double x, double* s, double* c) {
   if (digest_layer::g_source == digest_layer::Source::sleef) {
     digest_layer::sleef_sincos(x, s, c);
     return;
   }
+  if (digest_layer::g_source == digest_layer::Source::own) {
+    own::sincos<ScalarLanes>(x, *s, *c);
+    return;
+  }
   *s = std::sin(x);
   *c = std::cos(x);
+}
+extern "C" double _sin(double x) {
+  if (digest_layer::g_source == digest_layer::Source::sleef) return digest_layer::sleef_sin(x);
+  double s, c;
+  _sincos(x, &s, &c);
+  return s;
+}
+extern "C" double _cos(double x) {
+  if (digest_layer::g_source == digest_layer::Source::sleef) return digest_layer::sleef_cos(x);
+  double s, c;
+  _sincos(x, &s, &c);
+  return c;
 }

@@ -5,11 +5,13 @@
 // - fixed: a stand-in in plain IEEE double arithmetic (compiled without
 //   contraction), the same bits on every target. With it the _cchsh digest
 //   checks _cchsh's own arithmetic, whatever the C library.
-// - sleef: SLEEF's deterministic functions, as complex/mathlib_sleef.cpp
+// - sleef: SLEEF's deterministic functions, as mathlib/sleef.cpp
 //   calls them (the same bits on every target), where the build has SLEEF.
 //   The complex functions' lines are taken over SLEEF's layer only; with the
 //   fixed stand-in _sin, _cos and _sincos are the C library's.
-// - C library: forwards to exp, cosh and sinh as complex/mathlib.cpp does,
+// - own: the library's own layer, its templates on one double as
+//   mathlib/own.cpp has them (the same bits on every target).
+// - C library: forwards to exp, cosh and sinh as mathlib/libc.cpp does,
 //   and hands each value returned to an observer, so that the digest can
 //   name the C library values that its _cchsh line depends on.
 #ifndef TAVRIN_TESTS_DIGEST_LAYER_H
@@ -17,7 +19,7 @@
 
 namespace digest_layer {
 
-enum class Source { fixed, sleef, c_library };
+enum class Source { fixed, sleef, own, c_library };
 
 // Whether this build has SLEEF, and so Source::sleef.
 bool have_sleef();

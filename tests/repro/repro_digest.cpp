@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "mathlib.h"
 #include "repro/digest_layer.h"
 #include "support/digest_inputs.h"
 #include "tavrin_complex.h"
@@ -96,11 +97,26 @@ struct ComplexFunction {
   void (*batch)(size_t, const std::complex<double>*, std::complex<double>*);
 };
 constexpr ComplexFunction kComplexFunctions[] = {
-    {"ctan+sleef", tavrin_ctan, tavrin_ctan_n}, {"ctanh+sleef", tavrin_ctanh, tavrin_ctanh_n},
-    {"ccos+sleef", tavrin_ccos, tavrin_ccos_n}, {"ccosh+sleef", tavrin_ccosh, tavrin_ccosh_n},
-    {"csin+sleef", tavrin_csin, tavrin_csin_n}, {"csinh+sleef", tavrin_csinh, tavrin_csinh_n},
-    {"cexp+sleef", tavrin_cexp, tavrin_cexp_n},
+    {"ctan", tavrin_ctan, tavrin_ctan_n}, {"ctanh", tavrin_ctanh, tavrin_ctanh_n},
+    {"ccos", tavrin_ccos, tavrin_ccos_n}, {"ccosh", tavrin_ccosh, tavrin_ccosh_n},
+    {"csin", tavrin_csin, tavrin_csin_n}, {"csinh", tavrin_csinh, tavrin_csinh_n},
+    {"cexp", tavrin_cexp, tavrin_cexp_n},
 };
+
+// The own layer's values over the doubles of the inputs: _exp, _cosh,
+// _sinh, _sin and _cos of each.
+Digest own_layer_values(const Inputs& in) {
+  digest_layer::use(digest_layer::Source::own);
+  Digest d;
+  for (const std::vector<double>* v : {&in.x, &in.y}) {
+    for (const double x : *v) {
+      for (const double r : {_exp(x), _cosh(x), _sinh(x), _sin(x), _cos(x)}) d.add(r);
+      ++d.count;
+    }
+  }
+  digest_layer::use(digest_layer::Source::fixed);
+  return d;
+}
 
 std::pair<Digest, Digest> complex_both(const Inputs& in, const ComplexFunction& cf) {
   std::vector<double> re(in.w.size()), im(in.w.size());
@@ -151,7 +167,8 @@ struct Line {
 };
 
 // _redupi, _ctans, _cchsh with the fixed layer and their combination "all"
-// hold on every target, "_cchsh+sleef" wherever SLEEF is built in; "libm" is
+// hold on every target, "_cchsh+sleef" wherever SLEEF is built in, the "+own"
+// lines and "layer+own" (the own layer's values) everywhere; "libm" is
 // the C library's values that _cchsh used with it, and "_cchsh+libm" _cchsh
 // with those values. `batch_differs` is set if a batch entry point gave other
 // bits than its scalar routine anywhere.
@@ -176,10 +193,21 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
   for (const Digest* d : {&redupi, &ctans, &cchsh_fixed}) all.combine(*d);
 
   std::vector<Line> lines;
-  auto line = [&](const char* name, const Digest& d) {
+  auto line = [&](const std::string& name, const Digest& d) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%-12s %8ld results  %016" PRIx64, name, d.count, d.h);
+    std::snprintf(buf, sizeof buf, "%-12s %8ld results  %016" PRIx64, name.c_str(), d.count, d.h);
     lines.push_back({name, buf});
+  };
+  // The complex functions over the layer of `source`, their names with
+  // `suffix`.
+  const auto complex_with = [&](digest_layer::Source source, const char* suffix) {
+    digest_layer::use(source);
+    for (const ComplexFunction& cf : kComplexFunctions) {
+      const auto [one, many] = complex_both(in, cf);
+      if (one.h != many.h) batch_differs = true;
+      line(std::string(cf.name) + suffix, one);
+    }
+    digest_layer::use(digest_layer::Source::fixed);
   };
   line("_redupi", redupi);
   line("_ctans", ctans);
@@ -188,14 +216,13 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
   if (digest_layer::have_sleef()) {
     line("_cchsh+sleef", cchsh_with(digest_layer::Source::sleef, nullptr));
     // The complex functions over SLEEF's layer: the same bits on every target.
-    digest_layer::use(digest_layer::Source::sleef);
-    for (const ComplexFunction& cf : kComplexFunctions) {
-      const auto [one, many] = complex_both(in, cf);
-      if (one.h != many.h) batch_differs = true;
-      line(cf.name, one);
-    }
-    digest_layer::use(digest_layer::Source::fixed);
+    complex_with(digest_layer::Source::sleef, "+sleef");
   }
+  // The own layer, _cchsh and the complex functions over it: the same bits
+  // on every target, with every compiler and C library.
+  line("layer+own", own_layer_values(in));
+  line("_cchsh+own", cchsh_with(digest_layer::Source::own, nullptr));
+  complex_with(digest_layer::Source::own, "+own");
   line("libm", g_c_library);
   line("_cchsh+libm", cchsh_c_library);
   return lines;
