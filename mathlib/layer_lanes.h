@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "layer_steps.h"  // its constants (and templates, once per target)
 #include "reduce_large.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -42,23 +43,30 @@ struct VectorLanes {
   static V neg(V v) { return hwy::HWY_NAMESPACE::Neg(v); }
   static V copysign(V magnitude, V sign) { return hwy::HWY_NAMESPACE::CopySign(magnitude, sign); }
   static bool any(M m) { return !hwy::HWY_NAMESPACE::AllFalse(D(), m); }
-  // The masked bits are a small integer: its conversion is exact.
+  static bool all(M m) { return hwy::HWY_NAMESPACE::AllTrue(D(), m); }
+  // Without a conversion instruction (AVX2 has none for 64-bit integers):
+  // the masked bits ORed into 2^52's pattern are the double 2^52 + j, and
+  // the subtraction of 2^52 is exact.
   static V low_bits(V z, std::uint64_t mask) {
     namespace hn = hwy::HWY_NAMESPACE;
-    const auto bits = hn::And(hn::BitCast(DU(), z), hn::Set(DU(), mask));
-    return hn::ConvertTo(D(), hn::BitCast(DI(), bits));
+    const auto j = hn::And(hn::BitCast(DU(), z), hn::Set(DU(), mask));
+    const auto biased = hn::Or(j, hn::BitCast(DU(), set(kTwo52)));
+    return sub(hn::BitCast(D(), biased), set(kTwo52));
   }
-  // j is integer-valued in [0, 127] (low_bits); the mask, which changes no
-  // such index, keeps every index in the table for the compiler too.
-  static V lookup(const double* table, V j) {
+  static M bit(V z, std::uint64_t mask) {
     namespace hn = hwy::HWY_NAMESPACE;
-    return hn::GatherIndex(D(), table, hn::And(hn::ConvertTo(DI(), j), hn::Set(DI(), 127)));
+    return hn::RebindMask(D(), hn::TestBit(hn::BitCast(DU(), z), hn::Set(DU(), mask)));
   }
-  // k is integer-valued in [-1022, 1023].
+  static V lookup(const double* table, V z) {
+    namespace hn = hwy::HWY_NAMESPACE;
+    const auto j = hn::And(hn::BitCast(DI(), z), hn::Set(DI(), 127));
+    return hn::GatherIndex(D(), table, j);
+  }
+  // (k + kPow2Shifter) holds k + 1023 in its low 12 bits (k is an integer
+  // in [-1022, 1023]); shifted into the exponent field, they are 2^k.
   static V pow2(V k) {
     namespace hn = hwy::HWY_NAMESPACE;
-    const auto biased = hn::Add(hn::ConvertTo(DI(), k), hn::Set(DI(), 1023));
-    return hn::BitCast(D(), hn::ShiftLeft<52>(biased));
+    return hn::BitCast(D(), hn::ShiftLeft<52>(hn::BitCast(DU(), add(k, set(kPow2Shifter)))));
   }
   // The lanes `large` one by one through the scalar reduction.
   static void reduce_large(V x, M large, V& rh, V& rl, V& q) {
@@ -76,7 +84,7 @@ struct VectorLanes {
     hn::Store(rl, d, l);
     hn::Store(q, d, k);
     for (size_t i = 0; i < lanes; ++i) {
-      if (take[i] != 0.0) k[i] = reduce_half_pi_large(xs[i], &h[i], &l[i]);
+      if (take[i] != 0.0) k[i] = kShifter + reduce_half_pi_large(xs[i], &h[i], &l[i]);
     }
     rh = hn::Load(d, h);
     rl = hn::Load(d, l);

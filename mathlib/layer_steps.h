@@ -10,12 +10,18 @@
 //
 // A lane kit L gives, as functions (sizeless vectors have no operators):
 // L::V and L::M; set, add, sub, mul, div, lt, le, gt, eq, both (and), either
-// (or), select, abs, neg, copysign, any (some lane of a mask);
-// low_bits(z, mask), the integer in the low bits of z's pattern as a double;
-// lookup(table, j), table[j] per lane for integer-valued j; pow2(k), 2^k for
-// integer-valued k in [-1022, 1023]; and reduce_large(x, large, rh, rl, q),
-// which puts reduce_half_pi_large's reduction of the lanes `large` of x into
-// rh, rl and q.
+// (or), select, abs, neg, copysign, any and all (some or every lane of a
+// mask); low_bits(z, mask), the integer in the low bits of z's pattern as a
+// double; bit(z, mask), where those bits are not all zero; lookup(table, z),
+// table[j] per lane for j the low 7 bits of z's pattern; pow2(k), 2^k for integer-valued k in
+// [-1022, 1023]; and reduce_large(x, large, rh, rl, q), which puts reduce_half_pi_large's reduction
+// of the lanes `large` of x into rh, rl and q (as kShifter + k mod 4, the form reduce_half_pi
+// gives).
+//
+// Where every lane of a vector (or the one double) takes the ordinary path,
+// a template skips the selections of the others, and where its lanes agree
+// it computes only the branch they take: the bits are those of the full
+// path either way, and the scalar functions pay only for their own path.
 //
 // Special values are taken apart first: every lane computes the main path on
 // a harmless argument (0, or a clamped one), so no lane raises a flag its
@@ -46,6 +52,13 @@ namespace tavrin_layer {
 // every rounding mode.
 constexpr double kShifter = 0x1.8p+52;
 TAVRIN_LAYER_BITS_ARE(kShifter, 0x4338000000000000u);
+// kShifter + 1023, for pow2: 0x43380000000003FF.
+constexpr double kPow2Shifter = 0x1.80000000003ffp+52;
+TAVRIN_LAYER_BITS_ARE(kPow2Shifter, 0x43380000000003FFu);
+// 2^52, whose pattern ORed with a small integer j is the double 2^52 + j:
+// 0x4330000000000000.
+constexpr double kTwo52 = 0x1p52;
+TAVRIN_LAYER_BITS_ARE(kTwo52, 0x4330000000000000u);
 
 // ---- the exponential --------------------------------------------------------
 
@@ -77,6 +90,11 @@ TAVRIN_LAYER_BITS_ARE(kExpClampHigh, 0x4086360000000000u);
 // polynomial's x*x could underflow). 0x3C90000000000000 = 2^-54
 constexpr double kExpLinear = 0x1p-54;
 TAVRIN_LAYER_BITS_ARE(kExpLinear, 0x3C90000000000000u);
+
+// Up to this |x| e^x is a normal double and k is in [-1022, 1021], so that
+// 2^k is one power of two: 0x4086200000000000 = 708.0.
+constexpr double kExpOrdinary = 708.0;
+TAVRIN_LAYER_BITS_ARE(kExpOrdinary, 0x4086200000000000u);
 
 // Taylor coefficients of e^r - 1 - r over r^2, for |r| <= ln 2 / 256 + 2^-60:
 // the first term left out, r^6/720, is below 2^-60 of e^r.
@@ -203,23 +221,29 @@ struct ScalarLanes {
   static double neg(double v) { return -v; }
   static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
   static bool any(bool m) { return m; }
-  static double low_bits(double z, std::uint64_t mask) {
+  static bool all(bool m) { return m; }
+  static std::uint64_t bits(double z) {
     std::uint64_t u;
     std::memcpy(&u, &z, sizeof u);
-    return static_cast<double>(u & mask);
+    return u;
   }
-  // j is an integer in [0, 127] (low_bits): the conversion is exact, and the
-  // mask changes no such index.
-  static double lookup(const double* table, double j) { return table[static_cast<int>(j) & 127]; }
+  // The masked bits are a small integer: its conversion (as a signed one,
+  // a single instruction) is exact.
+  static double low_bits(double z, std::uint64_t mask) {
+    return static_cast<double>(static_cast<std::int64_t>(bits(z) & mask));
+  }
+  static bool bit(double z, std::uint64_t mask) { return (bits(z) & mask) != 0; }
+  static double lookup(const double* table, double z) { return table[bits(z) & 127u]; }
+  // (k + kPow2Shifter) holds k + 1023 in its low 12 bits (k is an integer
+  // in [-1022, 1023]); shifted into the exponent field, they are 2^k.
   static double pow2(double k) {
-    const std::uint64_t bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(k) + 1023)
-                               << 52;
+    const std::uint64_t u = bits(k + kPow2Shifter) << 52;
     double p;
-    std::memcpy(&p, &bits, sizeof p);
+    std::memcpy(&p, &u, sizeof p);
     return p;
   }
   static void reduce_large(double x, bool large, double& rh, double& rl, double& q) {
-    if (large) q = reduce_half_pi_large(x, &rh, &rl);
+    if (large) q = kShifter + reduce_half_pi_large(x, &rh, &rl);
   }
 };
 
@@ -282,35 +306,53 @@ inline void exact_product(typename L::V a, typename L::V b, typename L::V& p, ty
              L::mul(al, bl));
 }
 
+// c0 + c1 z + ... + c7 z^7 by Estrin's scheme: pairs c_i + c_(i+1) z,
+// combined with z^2 and z^4, for a dependency chain of four steps rather
+// than Horner's seven. The terms beyond c0 are below z/6 of the sum in each
+// use here, so that their roundings stay well under the leading one's.
+template <class L>
+inline typename L::V estrin8(typename L::V z, double c0, double c1, double c2, double c3, double c4,
+                             double c5, double c6, double c7) {
+  using V = typename L::V;
+  const V z2 = L::mul(z, z);
+  const V z4 = L::mul(z2, z2);
+  const V p01 = L::add(L::set(c0), L::mul(z, L::set(c1)));
+  const V p23 = L::add(L::set(c2), L::mul(z, L::set(c3)));
+  const V p45 = L::add(L::set(c4), L::mul(z, L::set(c5)));
+  const V p67 = L::add(L::set(c6), L::mul(z, L::set(c7)));
+  return L::add(L::add(p01, L::mul(z2, p23)), L::mul(z4, L::add(p45, L::mul(z2, p67))));
+}
+
 // ---- e^x --------------------------------------------------------------------
 
 // e^x = 2^k (th + tail) for x in [kExpClampLow, kExpClampHigh], with
 // |tail| < 2^-7.9 th. x = (128 k + j) ln2/128 + r, |r| <= ln 2/256 (j the
-// low bits of the rounded x*128/ln2), e^x = 2^k 2^(j/128) e^r, 2^(j/128) =
-// th + tl from the table (tl within 2^-107 of the rest). r carries one
-// rounding, 2^-62 absolute; e^r - 1 = p to 2^-60 relative; tail = th p + tl.
-// th + tail is within about 2^-61 of e^x 2^-k, so that one more rounding
-// gives e^x within 0.51 ulp.
+// low bits of z, which holds x*128/ln2 rounded), e^x = 2^k 2^(j/128) e^r,
+// 2^(j/128) = th + tl from the table (tl within 2^-107 of the rest). r
+// carries one rounding, 2^-62 absolute; e^r - 1 = p to 2^-60 relative,
+// evaluated as r + r^2 (c2 + r c3) + r^4 (c4 + r c5) for a short chain;
+// tail = th p + tl. th + tail is within about 2^-61 of e^x 2^-k, so that
+// one more rounding gives e^x within 0.51 ulp.
 template <class L>
 inline void exp_parts(typename L::V x, typename L::V& th, typename L::V& tail, typename L::V& k) {
   using V = typename L::V;
   const V z = L::add(L::mul(x, L::set(kInvLn2Over128)), L::set(kShifter));
   const V kd = L::sub(z, L::set(kShifter));
-  const V j = L::low_bits(z, 127u);
-  k = L::mul(L::sub(kd, j), L::set(0x1p-7));
+  k = L::mul(L::sub(kd, L::low_bits(z, 127u)), L::set(0x1p-7));
   const V r =
       L::sub(L::sub(x, L::mul(kd, L::set(kLn2Over128High))), L::mul(kd, L::set(kLn2Over128Low)));
-  const V poly = L::add(
-      L::set(kExp2),
-      L::mul(r, L::add(L::set(kExp3), L::mul(r, L::add(L::set(kExp4), L::mul(r, L::set(kExp5)))))));
-  const V p = L::add(r, L::mul(L::mul(r, r), poly));
-  th = L::lookup(kExp2High, j);
-  tail = L::add(L::mul(th, p), L::lookup(kExp2Low, j));
+  const V rr = L::mul(r, r);
+  const V low = L::add(L::set(kExp2), L::mul(r, L::set(kExp3)));
+  const V high = L::add(L::set(kExp4), L::mul(r, L::set(kExp5)));
+  const V p = L::add(r, L::add(L::mul(rr, low), L::mul(L::mul(rr, rr), high)));
+  th = L::lookup(kExp2High, z);
+  tail = L::add(L::mul(th, p), L::lookup(kExp2Low, z));
 }
 
 // s 2^k for integer-valued k in [-1077, 1025]: s 2^(k - k2) is exact, and
 // the product with 2^k2 (4, or 2^-64 where k < 0) rounds once, into the
-// subnormals or to infinity where the result does.
+// subnormals or to infinity where the result does. Where the result is
+// normal this is s 2^k.
 template <class L>
 inline typename L::V exp_scale(typename L::V s, typename L::V k) {
   using V = typename L::V;
@@ -328,6 +370,13 @@ inline typename L::V exp_argument(typename L::V x, typename L::M finite, double 
   return L::select(L::both(finite, L::le(L::set(linear), L::abs(x))), c, L::set(0.0));
 }
 
+// Whether every lane of x is ordinary for the exponential: kExpLinear <= |x|
+// <= kExpOrdinary (false for NaN).
+template <class L>
+inline bool exp_all_ordinary(typename L::V ax) {
+  return L::all(L::both(L::le(L::set(kExpLinear), ax), L::le(ax, L::set(kExpOrdinary))));
+}
+
 // e^x.
 // Method: exp_parts, then th + tail scaled by 2^k.
 // Special cases: +inf -> +inf, -inf -> +0, NaN -> NaN, without flags (but
@@ -339,9 +388,13 @@ template <class L>
 inline typename L::V exp(typename L::V x) {
   using V = typename L::V;
   using M = typename L::M;
+  V th, tail, k;
+  if (exp_all_ordinary<L>(L::abs(x))) {
+    exp_parts<L>(x, th, tail, k);
+    return L::mul(L::add(th, tail), L::pow2(k));
+  }
   const M finite = L::lt(L::abs(x), L::set(HUGE_VAL));
   const M linear = L::lt(L::abs(x), L::set(kExpLinear));
-  V th, tail, k;
   exp_parts<L>(exp_argument<L>(x, finite, kExpLinear), th, tail, k);
   V y = exp_scale<L>(L::add(th, tail), k);
   y = L::select(linear, L::add(L::set(1.0), x), y);
@@ -370,42 +423,91 @@ inline void exp_both_ways(typename L::V th, typename L::V tail, typename L::V k,
   il = L::mul(ih, L::sub(L::sub(L::sub(L::set(1.0), p), e), L::mul(l, ih)));
 }
 
-// The hyperbolic arguments: a = |x| clamped, and 0 where x is not finite or
-// below kHyperbolicLinear; k set to 0 where a > kHyperbolicOneSided, so that
-// exp_both_ways stays in range there.
+// The hyperbolic functions' exponentials of a = |x| (taken as 0 where x is
+// not finite or a is below kHyperbolicLinear): e^a/2 for a beyond
+// kHyperbolicOneSided (far), and (e^a + sign e^-a)/2 below it in
+// double-double, the sum rounded once (near), sign = +1 for cosh and -1 for
+// sinh; far or near as every lane needs.
 template <class L>
-inline void hyperbolic_parts(typename L::V a, typename L::M finite, typename L::V& th,
-                             typename L::V& tail, typename L::V& k, typename L::V& k_near) {
+inline typename L::V hyperbolic_from_exp(typename L::V a, typename L::M finite, double sign) {
+  using V = typename L::V;
+  using M = typename L::M;
+  V th, tail, k;
   exp_parts<L>(exp_argument<L>(a, finite, kHyperbolicLinear), th, tail, k);
-  k_near = L::select(L::gt(a, L::set(kHyperbolicOneSided)), L::set(0.0), k);
+  const M far = L::gt(a, L::set(kHyperbolicOneSided));
+  V far_value = L::set(0.0);
+  if (L::any(far)) far_value = exp_scale<L>(L::add(th, tail), L::sub(k, L::set(1.0)));
+  if (L::all(far)) return far_value;
+  V h, l, ih, il;
+  exp_both_ways<L>(th, tail, L::select(far, L::set(0.0), k), h, l, ih, il);
+  const V sih = L::mul(L::set(sign), ih);
+  const V d = L::add(h, sih);
+  const V near = L::mul(
+      L::set(0.5), L::add(d, L::add(sum_error<L>(h, sih, d), L::add(l, L::mul(L::set(sign), il)))));
+  return L::select(far, far_value, near);
+}
+
+// The Taylor polynomials of cosh and sinh for |t| < kSinhTaylor: 1 + z C(z)
+// and t + t z S(z), z = t^2.
+template <class L>
+inline typename L::V cosh_series(typename L::V t) {
+  using V = typename L::V;
+  const V z = L::mul(t, t);
+  const V poly = estrin8<L>(z, kExp2, kInvFact4, kInvFact6, kInvFact8, kInvFact10, kInvFact12,
+                            kInvFact14, kInvFact16);
+  return L::add(L::set(1.0), L::mul(z, poly));
+}
+template <class L>
+inline typename L::V sinh_series(typename L::V t) {
+  using V = typename L::V;
+  const V z = L::mul(t, t);
+  const V poly = estrin8<L>(z, kInvFact3, kInvFact5, kInvFact7, kInvFact9, kInvFact11, kInvFact13,
+                            kInvFact15, kInvFact17);
+  return L::add(t, L::mul(t, L::mul(z, poly)));
+}
+
+// cosh x (sign = +1) or |sinh x| (sign = -1) for a = |x|: the Taylor
+// polynomial below 1/2 (on 0 in the other lanes), hyperbolic_from_exp
+// beyond, each where a lane needs it.
+template <class L>
+inline typename L::V hyperbolic(typename L::V a, typename L::M finite, double sign) {
+  using V = typename L::V;
+  using M = typename L::M;
+  const M series = L::lt(a, L::set(kSinhTaylor));
+  V from_series = L::set(0.0);
+  if (L::any(series)) {
+    // The series on 0 where the lane is not below 1/2 or is linear (t^2
+    // could underflow).
+    const V t = L::select(L::both(series, L::le(L::set(kHyperbolicLinear), a)), a, L::set(0.0));
+    from_series = sign > 0.0 ? cosh_series<L>(t) : sinh_series<L>(t);
+    if (L::all(series)) return from_series;
+  }
+  return L::select(series, from_series, hyperbolic_from_exp<L>(a, finite, sign));
 }
 
 // cosh x.
-// Method: (e^a + e^-a)/2 for a = |x|, both exponentials in double-double
-//   from one exp_parts (exp_both_ways), the sum rounded once; e^a/2 = th +
-//   tail scaled by 2^(k-1) beyond 22.
+// Method: below 1/2 its Taylor polynomial, 1 + z C(z) with z = x^2 (the
+//   first term left out, x^18/18!, is below 2^-70); then (e^a + e^-a)/2
+//   for a = |x|, both exponentials in double-double from one exp_parts
+//   (exp_both_ways), the sum rounded once; e^a/2 = th + tail scaled by
+//   2^(k-1) beyond 22.
 // Special cases: +-inf -> +inf, NaN -> NaN; |x| < 2^-27 -> 1; overflow from
 //   710.4758600739439.
-// Accuracy: 0.51 ulp (layer_report).
+// Accuracy: 0.56 ulp below 1/2, 0.51 beyond (layer_report).
 template <class L>
 inline typename L::V cosh(typename L::V x) {
   using V = typename L::V;
   using M = typename L::M;
   const V a = L::abs(x);
   const M finite = L::lt(a, L::set(HUGE_VAL));
-  V th, tail, k, k_near, h, l, ih, il;
-  hyperbolic_parts<L>(a, finite, th, tail, k, k_near);
-  exp_both_ways<L>(th, tail, k_near, h, l, ih, il);
-  const V s = L::add(h, ih);
-  const V near = L::mul(L::set(0.5), L::add(s, L::add(sum_error<L>(h, ih, s), L::add(l, il))));
-  const V far = exp_scale<L>(L::add(th, tail), L::sub(k, L::set(1.0)));
-  const V y = L::select(L::gt(a, L::set(kHyperbolicOneSided)), far, near);
-  return L::select(finite, y, L::mul(x, x));
+  return L::select(finite, hyperbolic<L>(a, finite, 1.0), L::mul(x, x));
 }
 
 // sinh x.
-// Method: below 1/2 its Taylor polynomial, x + x z P(z) with z = x^2; then
-//   (e^a - e^-a)/2 for a = |x| as cosh has it, the difference rounded once;
+// Method: below 1/2 its Taylor polynomial, x + x z S(z) with z = x^2 (the
+//   tail x^3/6 + ... is under 8% of the sum; the first term left out,
+//   x^17/17!, is below 2^-64 of it); then (e^a - e^-a)/2 for a = |x| as
+//   cosh has it, the difference rounded once (it loses under two bits);
 //   e^a/2 beyond 22; the sign of x.
 // Special cases: +-0 -> +-0, +-inf -> +-inf, NaN -> NaN; |x| < 2^-27 -> x;
 //   overflow from 710.4758600739439.
@@ -416,33 +518,14 @@ inline typename L::V sinh(typename L::V x) {
   using M = typename L::M;
   const V a = L::abs(x);
   const M finite = L::lt(a, L::set(HUGE_VAL));
-  V th, tail, k, k_near, h, l, ih, il;
-  hyperbolic_parts<L>(a, finite, th, tail, k, k_near);
-  exp_both_ways<L>(th, tail, k_near, h, l, ih, il);
-  const V d = L::sub(h, ih);
-  const V near =
-      L::mul(L::set(0.5), L::add(d, L::add(sum_error<L>(h, L::neg(ih), d), L::sub(l, il))));
-  const V far = exp_scale<L>(L::add(th, tail), L::sub(k, L::set(1.0)));
-  // The polynomial on 0 where |x| is not below 1/2 or is linear.
-  const M taylor = L::lt(a, L::set(kSinhTaylor));
-  const V t = L::select(L::both(taylor, L::le(L::set(kHyperbolicLinear), a)), a, L::set(0.0));
-  const V z = L::mul(t, t);
-  V poly = L::add(L::set(kInvFact13), L::mul(z, L::set(kInvFact15)));
-  poly = L::add(L::set(kInvFact11), L::mul(z, poly));
-  poly = L::add(L::set(kInvFact9), L::mul(z, poly));
-  poly = L::add(L::set(kInvFact7), L::mul(z, poly));
-  poly = L::add(L::set(kInvFact5), L::mul(z, poly));
-  poly = L::add(L::set(kInvFact3), L::mul(z, poly));
-  const V series = L::add(t, L::mul(t, L::mul(z, poly)));
-  V y = L::select(L::gt(a, L::set(kHyperbolicOneSided)), far, near);
-  y = L::select(taylor, series, y);
+  V y = hyperbolic<L>(a, finite, -1.0);
   y = L::select(L::lt(a, L::set(kHyperbolicLinear)), a, y);
   return L::select(finite, L::copysign(y, x), L::add(x, x));
 }
 
 // ---- sin x and cos x ----------------------------------------------------------
 
-// The reduction by pi/2: x = k pi/2 + rh + rl, q = k mod 4, for |x| <
+// The reduction by pi/2: x = k pi/2 + rh + rl, for |x| <
 // kMediumLimit (Cody and Waite): k = x 2/pi rounded (|k| < 2^20), r0 = x -
 // k C1 exact (k C1 is exact, and within a factor 2 of x: Sterbenz), then k
 // C2 and k C3 (exact products) taken off with their roundings kept
@@ -451,14 +534,15 @@ inline typename L::V sinh(typename L::V x) {
 // ulp of r1 and r2, and small where r2 is: where x is near a multiple of
 // pi/2 the two subtractions are exact (Sterbenz) and e1 = e2 = 0. The split
 // of pi/2 leaves |k| 7.4e-49 < 2^-140. Beyond kMediumLimit, and for every
-// double there, reduce_half_pi_large (reduce_large.cpp).
+// double there, reduce_half_pi_large (reduce_large.cpp). q is x 2/pi +
+// kShifter, whose low two bits are k mod 4, the quadrant.
 template <class L>
 inline void reduce_half_pi(typename L::V x, typename L::V& rh, typename L::V& rl,
                            typename L::V& q) {
   using V = typename L::V;
   const V z = L::add(L::mul(x, L::set(kTwoOverPi)), L::set(kShifter));
   const V k = L::sub(z, L::set(kShifter));
-  q = L::low_bits(z, 3u);
+  q = z;
   const V r0 = L::sub(x, L::mul(k, L::set(kHalfPi1)));
   const V p2 = L::mul(k, L::set(kHalfPi2));
   const V r1 = L::sub(r0, p2);
@@ -474,77 +558,133 @@ inline void reduce_half_pi(typename L::V x, typename L::V& rh, typename L::V& rl
 // sin(rh + rl) for |rh| <= pi/4 (a little beyond where k was rounded from a
 // quotient near a half): rh + (rl (1 - z/2) + rh z P(z)), z = rh^2, P the
 // Taylor polynomial of (sin r - r)/r^3 to r^14 (the first term left out is
-// below 2^-62 of sin r). The tail is under 11% of the result and carries
+// below 2^-62 of sin r), by Estrin's scheme. The tail is under 11% of the result and carries
 // three roundings of its own: at most 0.67 ulp in all.
 template <class L>
 inline typename L::V sin_kernel(typename L::V rh, typename L::V rl) {
   using V = typename L::V;
   const V z = L::mul(rh, rh);
-  V poly = L::sub(L::set(kInvFact15), L::mul(z, L::set(kInvFact17)));
-  poly = L::sub(L::set(kInvFact13), L::mul(z, poly));
-  poly = L::sub(L::set(kInvFact11), L::mul(z, poly));
-  poly = L::sub(L::set(kInvFact9), L::mul(z, poly));
-  poly = L::sub(L::set(kInvFact7), L::mul(z, poly));
-  poly = L::sub(L::set(kInvFact5), L::mul(z, poly));
-  poly = L::sub(L::set(kInvFact3), L::mul(z, poly));
+  const V poly = estrin8<L>(z, kInvFact3, -kInvFact5, kInvFact7, -kInvFact9, kInvFact11,
+                            -kInvFact13, kInvFact15, -kInvFact17);
   const V low = L::sub(rl, L::mul(L::mul(z, L::set(0.5)), rl));
   return L::add(rh, L::sub(low, L::mul(rh, L::mul(z, poly))));
 }
 
-// cos(rh + rl) for |rh| <= pi/4: 1 - z/2 + z^2 Q(z) with z = zh + zl = rh^2
-// exactly (Dekker), w = 1 - zh/2 and its rounding (1 - w) - zh/2 recovered
-// exactly (both differences are exact, Sterbenz); Q the Taylor polynomial
-// of (cos r - 1 + r^2/2)/r^4 to r^14; - rh rl for the low part. Only the
-// last addition rounds beyond 2^-60: 0.51 ulp.
+// cos(rh + rl) for |rh| <= pi/4: 1 - z/2 + z^2 Q(z), z = rh^2 = zh + zl:
+// Veltkamp's split rh = ah + al into 26-bit halves, zh = ah^2 exact, zl =
+// al (rh + ah) within 2^-78 of z; w = 1 - zh/2 and its rounding (1 - w) -
+// zh/2 recovered exactly (both differences are exact, Sterbenz); Q the
+// Taylor polynomial of (cos r - 1 + r^2/2)/r^4 to r^14 (Estrin) at z rounded
+// from zh + zl; - rh rl for the low part. Only the last addition rounds
+// beyond 2^-60: 0.51 ulp.
 template <class L>
 inline typename L::V cos_kernel(typename L::V rh, typename L::V rl) {
   using V = typename L::V;
-  V zh, zl;
-  exact_product<L>(rh, rh, zh, zl);
-  V poly = L::sub(L::set(kInvFact16), L::mul(zh, L::set(kInvFact18)));
-  poly = L::sub(L::set(kInvFact14), L::mul(zh, poly));
-  poly = L::sub(L::set(kInvFact12), L::mul(zh, poly));
-  poly = L::sub(L::set(kInvFact10), L::mul(zh, poly));
-  poly = L::sub(L::set(kInvFact8), L::mul(zh, poly));
-  poly = L::sub(L::set(kInvFact6), L::mul(zh, poly));
-  poly = L::sub(L::set(kInvFact4), L::mul(zh, poly));
+  const V c = L::mul(rh, L::set(kSplit));
+  const V ah = L::sub(c, L::sub(c, rh));
+  const V al = L::sub(rh, ah);
+  const V zh = L::mul(ah, ah);
+  const V zl = L::mul(al, L::add(rh, ah));
+  const V z = L::add(zh, zl);
+  const V poly = estrin8<L>(z, kInvFact4, -kInvFact6, kInvFact8, -kInvFact10, kInvFact12,
+                            -kInvFact14, kInvFact16, -kInvFact18);
   const V hz = L::mul(zh, L::set(0.5));
   const V w = L::sub(L::set(1.0), hz);
   const V rounding = L::sub(L::sub(L::sub(L::set(1.0), w), hz), L::mul(zl, L::set(0.5)));
-  const V rest = L::sub(L::mul(L::mul(zh, zh), poly), L::mul(rh, rl));
+  const V rest = L::sub(L::mul(L::mul(z, z), poly), L::mul(rh, rl));
   return L::add(w, L::add(rounding, rest));
 }
 
+// The reduction of x for the circular functions: rh + rl and the quadrant
+// q; `ordinary` where every lane is in [2^-27, 2^20), the Cody and Waite
+// range (the other lanes are reduced from 0 there, or by
+// reduce_half_pi_large where they are large and finite).
+template <class L>
+inline void circular_reduction(typename L::V x, typename L::V& rh, typename L::V& rl,
+                               typename L::V& q, bool& ordinary) {
+  using V = typename L::V;
+  using M = typename L::M;
+  const V ax = L::abs(x);
+  const M medium = L::both(L::lt(ax, L::set(kMediumLimit)), L::le(L::set(kCircularLinear), ax));
+  ordinary = L::all(medium);
+  if (ordinary) {
+    reduce_half_pi<L>(x, rh, rl, q);
+    return;
+  }
+  reduce_half_pi<L>(L::select(medium, x, L::set(0.0)), rh, rl, q);
+  const M large = L::both(L::lt(ax, L::set(HUGE_VAL)), L::le(L::set(kMediumLimit), ax));
+  if (L::any(large)) L::reduce_large(x, large, rh, rl, q);
+}
+
+// sin r where `sine` (k even for sin x, odd for cos x), else cos r: the
+// kernel each lane needs.
+template <class L>
+inline typename L::V kernel(typename L::M sine, typename L::V rh, typename L::V rl) {
+  if (L::all(sine)) return sin_kernel<L>(rh, rl);
+  if (!L::any(sine)) return cos_kernel<L>(rh, rl);
+  return L::select(sine, sin_kernel<L>(rh, rl), cos_kernel<L>(rh, rl));
+}
+
+// The special results of the circular functions: x where |x| < 2^-27 (sin;
+// `tiny` is 1 for cos), NaN where x is not finite (invalid for +-inf).
+template <class L>
+inline typename L::V circular_special(typename L::V x, typename L::V v, typename L::V tiny) {
+  using V = typename L::V;
+  const V ax = L::abs(x);
+  const V finite = L::select(L::lt(ax, L::set(HUGE_VAL)), v, L::sub(x, x));
+  return L::select(L::lt(ax, L::set(kCircularLinear)), tiny, finite);
+}
+
 // sin x and cos x of one reduction.
-// Method: reduce_half_pi (reduce_half_pi_large for |x| >= 2^20), both
-//   kernels, then by the quadrant q: sin x = sin r, cos r, -sin r, -cos r
-//   and cos x = cos r, -sin r, -cos r, sin r for q = 0, 1, 2, 3.
+// Method: reduce_half_pi (reduce_half_pi_large for |x| >= 2^20), the
+//   kernels, then by the quadrant k mod 4 = 0, 1, 2, 3: sin x = sin r,
+//   cos r, -sin r, -cos r and cos x = cos r, -sin r, -cos r, sin r (bit 0
+//   of k swaps the kernels, bit 1 of k negates the sine, bit 1 of k + 1 the
+//   cosine). sin, cos and sincos give the same bits.
 // Special cases: +-0 -> +-0 and 1; |x| < 2^-27 -> x and 1; +-inf -> NaN
 //   (invalid), NaN -> NaN.
 // Accuracy: sin 0.67 ulp, cos 0.51 ulp by the kernels' bounds; measured in
 //   layer_report.
 template <class L>
+inline typename L::V sin(typename L::V x) {
+  using V = typename L::V;
+  V rh, rl, q;
+  bool ordinary;
+  circular_reduction<L>(x, rh, rl, q, ordinary);
+  const V v = kernel<L>(L::bit(L::add(q, L::set(1.0)), 1u), rh, rl);
+  const V sx = L::select(L::bit(q, 2u), L::neg(v), v);
+  return ordinary ? sx : circular_special<L>(x, sx, x);
+}
+
+template <class L>
+inline typename L::V cos(typename L::V x) {
+  using V = typename L::V;
+  V rh, rl, q;
+  bool ordinary;
+  circular_reduction<L>(x, rh, rl, q, ordinary);
+  const V v = kernel<L>(L::bit(q, 1u), rh, rl);
+  const V cx = L::select(L::bit(L::add(q, L::set(1.0)), 2u), L::neg(v), v);
+  return ordinary ? cx : circular_special<L>(x, cx, L::set(1.0));
+}
+
+template <class L>
 inline void sincos(typename L::V x, typename L::V& s, typename L::V& c) {
   using V = typename L::V;
   using M = typename L::M;
-  const V ax = L::abs(x);
-  const M finite = L::lt(ax, L::set(HUGE_VAL));
-  const M linear = L::lt(ax, L::set(kCircularLinear));
-  const M medium = L::both(L::lt(ax, L::set(kMediumLimit)), L::le(L::set(kCircularLinear), ax));
   V rh, rl, q;
-  reduce_half_pi<L>(L::select(medium, x, L::set(0.0)), rh, rl, q);
-  const M large = L::both(finite, L::le(L::set(kMediumLimit), ax));
-  if (L::any(large)) L::reduce_large(x, large, rh, rl, q);
+  bool ordinary;
+  circular_reduction<L>(x, rh, rl, q, ordinary);
   const V sr = sin_kernel<L>(rh, rl);
   const V cr = cos_kernel<L>(rh, rl);
-  const M odd = L::either(L::eq(q, L::set(1.0)), L::eq(q, L::set(3.0)));
+  const M odd = L::bit(q, 1u);
   const V sv = L::select(odd, cr, sr);
   const V cv = L::select(odd, sr, cr);
-  const V sx = L::select(L::le(L::set(2.0), q), L::neg(sv), sv);
-  const V cx = L::select(L::either(L::eq(q, L::set(1.0)), L::eq(q, L::set(2.0))), L::neg(cv), cv);
-  const V nan = L::sub(x, x);
-  s = L::select(linear, x, L::select(finite, sx, nan));
-  c = L::select(linear, L::set(1.0), L::select(finite, cx, nan));
+  s = L::select(L::bit(q, 2u), L::neg(sv), sv);
+  c = L::select(L::bit(L::add(q, L::set(1.0)), 2u), L::neg(cv), cv);
+  if (!ordinary) {
+    s = circular_special<L>(x, s, x);
+    c = circular_special<L>(x, c, L::set(1.0));
+  }
 }
 
 }  // namespace TAVRIN_LAYER_STEPS_NAMESPACE
