@@ -210,9 +210,11 @@ struct ScalarLanes {
   static double sub(double a, double b) { return a - b; }
   static double mul(double a, double b) { return a * b; }
   static double div(double a, double b) { return a / b; }
-  static bool lt(double a, double b) { return a < b; }
-  static bool le(double a, double b) { return a <= b; }
-  static bool gt(double a, double b) { return a > b; }
+  // The quiet comparisons: a NaN operand gives false without the invalid
+  // flag that the relational operators raise.
+  static bool lt(double a, double b) { return std::isless(a, b); }
+  static bool le(double a, double b) { return std::islessequal(a, b); }
+  static bool gt(double a, double b) { return std::isgreater(a, b); }
   static bool eq(double a, double b) { return a == b; }
   static bool both(bool m, bool n) { return m && n; }
   static bool either(bool m, bool n) { return m || n; }
