@@ -19,7 +19,7 @@
 // Ranges: exp on [-700, 700] and [-1, 1]; cosh and sinh on [-0.5, 0.5] and
 // [-20, 20]; sin, cos and sincos on [-pi, pi], [-1e5, 1e5], and |x| from 1 to
 // 1e22 with the exponent of ten uniform (every reduction path, Payne-Hanek
-// beyond 2^20 on about 14 of 22 decades) and either sign.
+// beyond 2^20 on about 16 of the 22 decades) and either sign.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
