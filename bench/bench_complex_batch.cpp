@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The complex functions' batch forms against a loop of the C library's
-// function (glibc's ctan, ...) over the same 4096 arguments in the same
-// process, against a loop of the scalar functions, and against the bare
-// layer calls the functions make for those arguments, each function's calls
-// in a list of their own (calls_): the floor of a batch form that makes them
-// one by one. Over SLEEF's layer on x86-64 also against SLEEF's vector calls
-// alone over those lists (vector_calls_): the floor of the kernels, which
-// call them on whole vectors.
+// function (glibc's ctan, ...) over the same arguments in the same process,
+// against a loop of the scalar functions, and against the bare layer calls
+// the functions make for those arguments, each function's calls in a list of
+// their own (calls_): the floor of a batch form that makes them one by one.
+// Over SLEEF's layer on x86-64 also against SLEEF's vector calls alone over
+// those lists (vector_calls_): the floor of the kernels, which call them on
+// whole vectors. On each target, the own layer's vector forms alone over
+// those lists (floor_<target>/, tavrin_layer_sincos_n and the others): the
+// floor of kernels that run the own layer on vectors.
+//
+// Every benchmark runs over 4096 and 10^6 elements (/4096, /1000000), each
+// iteration over the next of several arrays of fresh arguments made before
+// the timing (16 of 4096, 2 of 10^6): one array repeated is one a branch
+// predictor can learn.
 //
 // Built twice where SLEEF is found: bench_complex_batch over the library's
 // layer, bench_complex_batch_sleef with the kernels over SLEEF's vector
@@ -17,6 +24,7 @@
 // regions apply to it, tanh z = -i tan(iz)):
 //   near_pole  a within 2^-k of pi/2 + k pi (|k| <= 1000), b below 2^-k;
 //   square     a and b uniform in [-1, 1];
+//   b1_20      a in [-10, 10], 1 <= |b| <= 20 (tan and tanh only);
 //   wide_b     a in [-10, 10], 1 <= |b| <= 400 (tan and tanh only);
 //   box        real and imaginary parts uniform in [-20, 20].
 #include <benchmark/benchmark.h>
@@ -24,6 +32,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +45,9 @@
 #include <hwy/targets.h>
 #endif
 
+#if TAVRIN_BENCH_OWN_FLOOR
+#include "own_arrays.h"  // the own layer's vector forms over arrays
+#endif
 #if TAVRIN_BENCH_SLEEF_FLOOR
 #include "sleef_arrays.h"  // SLEEF's AVX and AVX-512 variants over arrays, as the kernels call them
 #endif
@@ -43,7 +55,6 @@
 namespace {
 
 using complex = std::complex<double>;
-constexpr size_t kArgs = 4096;
 constexpr double kPi = 0x1.921fb54442d18p+1;
 
 struct Rng {
@@ -56,10 +67,10 @@ struct Rng {
   double sign(double x) { return unit() < 0.5 ? -x : x; }
 };
 
-// tan's argument a + ib in the region, from a fixed seed.
-std::vector<complex> region(const std::string& name) {
-  Rng rng{42};
-  std::vector<complex> v(kArgs);
+// n of tan's arguments a + ib in the region, from the seed.
+std::vector<complex> region(const std::string& name, size_t n, std::uint64_t seed) {
+  Rng rng{seed};
+  std::vector<complex> v(n);
   for (complex& z : v) {
     if (name == "near_pole") {
       const double k = std::floor(rng.uniform(-1000.0, 1001.0));
@@ -68,6 +79,9 @@ std::vector<complex> region(const std::string& name) {
       z = {a, rng.sign(std::ldexp(rng.unit(), -e))};
     } else if (name == "square") {
       z = {rng.uniform(-1.0, 1.0), rng.uniform(-1.0, 1.0)};
+    } else if (name == "b1_20") {
+      const double a = rng.uniform(-10.0, 10.0);
+      z = {a, rng.sign(rng.uniform(1.0, 20.0))};
     } else if (name == "wide_b") {
       const double a = rng.uniform(-10.0, 10.0);
       z = {a, rng.sign(rng.uniform(1.0, 400.0))};
@@ -155,30 +169,45 @@ const Function kFunctions[] = {
 complex times_i(complex w) { return {-w.imag(), w.real()}; }
 complex times_minus_i(complex w) { return {w.imag(), -w.real()}; }
 
-void loop(benchmark::State& state, const std::vector<complex>& z, complex (*f)(complex)) {
-  std::vector<complex> w(z.size());
+// The arrays of a function's benchmarks at one size: `count` arrays of n
+// arguments, and the layer calls of each.
+struct Pool {
+  size_t n = 0;
+  std::vector<std::vector<complex>> z;
+  std::vector<Calls> calls;
+  size_t next(std::int64_t iteration) const {
+    return static_cast<size_t>(iteration % static_cast<std::int64_t>(z.size()));
+  }
+};
+
+void loop(benchmark::State& state, const Pool& p, complex (*f)(complex)) {
+  std::vector<complex> w(p.n);
+  std::int64_t k = 0;
   for (auto _ : state) {
-    for (size_t i = 0; i < z.size(); ++i) w[i] = f(z[i]);
+    const std::vector<complex>& z = p.z[p.next(k++)];
+    for (size_t i = 0; i < p.n; ++i) w[i] = f(z[i]);
     benchmark::DoNotOptimize(w.data());
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(z.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(p.n));
 }
 
-void batch(benchmark::State& state, const std::vector<complex>& z,
-           void (*f)(size_t, const complex*, complex*)) {
-  std::vector<complex> w(z.size());
+void batch(benchmark::State& state, const Pool& p, void (*f)(size_t, const complex*, complex*)) {
+  std::vector<complex> w(p.n);
+  std::int64_t k = 0;
   for (auto _ : state) {
-    f(z.size(), z.data(), w.data());
+    f(p.n, p.z[p.next(k++)].data(), w.data());
     benchmark::DoNotOptimize(w.data());
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(z.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(p.n));
 }
 
 // The bare layer calls, one by one, over the lists.
-void calls(benchmark::State& state, const Calls& c) {
+void calls(benchmark::State& state, const Pool& p) {
+  std::int64_t k = 0;
   for (auto _ : state) {
+    const Calls& c = p.calls[p.next(k++)];
     double sum = 0.0;
     for (const double t : c.sincos) {
       double sin_t, cos_t;
@@ -190,8 +219,30 @@ void calls(benchmark::State& state, const Calls& c) {
     for (const double u : c.cosh_sinh) sum += _cosh(u) + _sinh(u);
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kArgs));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(p.n));
 }
+
+#if TAVRIN_BENCH_OWN_FLOOR
+// The own layer's vector forms alone over the lists, on the target chosen
+// (the caller restricts dispatch): the floor of kernels that run the own
+// layer on vectors and also sort the elements by path and compute the rest.
+void own_vector_calls(benchmark::State& state, const Pool& p) {
+  std::vector<double> out1(p.n), out2(p.n);
+  std::int64_t k = 0;
+  for (auto _ : state) {
+    const Calls& c = p.calls[p.next(k++)];
+    tavrin_layer_sincos_n(c.sincos.size(), c.sincos.data(), out1.data(), out2.data());
+    tavrin_layer_sin_n(c.sin.size(), c.sin.data(), out1.data());
+    tavrin_layer_exp_n(c.exp.size(), c.exp.data(), out2.data());
+    tavrin_layer_cosh_n(c.cosh_sinh.size(), c.cosh_sinh.data(), out1.data());
+    tavrin_layer_sinh_n(c.cosh_sinh.size(), c.cosh_sinh.data(), out2.data());
+    benchmark::DoNotOptimize(out1.data());
+    benchmark::DoNotOptimize(out2.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(p.n));
+}
+#endif
 
 #if TAVRIN_BENCH_SLEEF_FLOOR
 // SLEEF's vector calls alone over the lists, each padded to whole vectors: the
@@ -205,17 +256,25 @@ struct Padded {
   }
 };
 
-void vector_calls(benchmark::State& state, const Calls& c) {
+void vector_calls(benchmark::State& state, const Pool& p) {
   const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
                       __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw");
-  const Padded sc(c.sincos), sn(c.sin), ex(c.exp), hy(c.cosh_sinh);
-  std::vector<double> out1(kArgs + 8), out2(kArgs + 8);
+  std::vector<Padded> sc, sn, ex, hy;
+  for (const Calls& c : p.calls) {
+    sc.emplace_back(c.sincos);
+    sn.emplace_back(c.sin);
+    ex.emplace_back(c.exp);
+    hy.emplace_back(c.cosh_sinh);
+  }
+  std::vector<double> out1(p.n + 8), out2(p.n + 8);
   const auto run = [&](auto sincos, auto sin, auto exp, auto cosh_sinh) {
+    std::int64_t k = 0;
     for (auto _ : state) {
-      sincos(sc.v.size(), sc.v.data(), out1.data(), out2.data());
-      sin(sn.v.size(), sn.v.data(), out1.data());
-      exp(ex.v.size(), ex.v.data(), out2.data());
-      cosh_sinh(hy.v.size(), hy.v.data(), out1.data(), out2.data());
+      const size_t j = p.next(k++);
+      sincos(sc[j].v.size(), sc[j].v.data(), out1.data(), out2.data());
+      sin(sn[j].v.size(), sn[j].v.data(), out1.data());
+      exp(ex[j].v.size(), ex[j].v.data(), out2.data());
+      cosh_sinh(hy[j].v.size(), hy[j].v.data(), out1.data(), out2.data());
       benchmark::ClobberMemory();
     }
   };
@@ -227,55 +286,90 @@ void vector_calls(benchmark::State& state, const Calls& c) {
         tavrin_sleef_cosh_sinh_avx);
   }
   state.SetLabel(avx512 ? "AVX3" : "AVX2");
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kArgs));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(p.n));
 }
 #endif
 
-void register_all() {
-  for (const Function& f : kFunctions) {
-    std::vector<std::string> regions = {"near_pole", "square", "wide_b"};
-    if (!f.tan_family) regions = {"square", "box"};
-    for (const std::string& r : regions) {
-      // The function's own arguments, and the arguments of the function its
-      // paths are those of (tan or cosh), for the layer calls.
-      std::vector<complex> z = region(r);
-      std::vector<complex> inner = z;
-      if (f.rotated) {
-        for (size_t i = 0; i < z.size(); ++i) {
-          if (f.tan_family) {
-            z[i] = times_minus_i(inner[i]);
-          } else {
-            inner[i] = times_i(z[i]);
-          }
+#if TAVRIN_SUBR_HAVE_HWY
+// run() with dispatch restricted to the target.
+template <class Run>
+void on_target(std::int64_t target, Run run) {
+  hwy::SetSupportedTargetsForTest(target);
+  hwy::GetChosenTarget().DeInit();
+  run();
+  hwy::SetSupportedTargetsForTest(0);
+  hwy::GetChosenTarget().DeInit();
+}
+#endif
+
+// The function's arguments in the region, made at the first use: arrays of
+// n (16 of 4096, 2 of 10^6), and their layer calls.
+const Pool& pool(const Function& f, const std::string& r, size_t n) {
+  static std::map<std::string, Pool> pools;
+  Pool& p = pools[std::string(f.name) + "_" + r + "/" + std::to_string(n)];
+  if (p.n != 0) return p;
+  p.n = n;
+  const size_t count = n <= 4096 ? 16 : 2;
+  for (size_t j = 0; j < count; ++j) {
+    // The function's own arguments, and the arguments of the function its
+    // paths are those of (tan or cosh), for the layer calls. The first array
+    // of 4096 is the one of the earlier fixed seed.
+    std::vector<complex> z = region(r, n, 42 + j * 0x9e3779b97f4a7c15u + n);
+    if (n == 4096 && j == 0) z = region(r, n, 42);
+    std::vector<complex> inner = z;
+    if (f.rotated) {
+      for (size_t i = 0; i < z.size(); ++i) {
+        if (f.tan_family) {
+          z[i] = times_minus_i(inner[i]);
+        } else {
+          inner[i] = times_i(z[i]);
         }
       }
-      const std::string tail = std::string(f.name) + "_" + r;
-      benchmark::RegisterBenchmark(("libc_" + tail).c_str(),
-                                   [z, g = f.libc](benchmark::State& s) { loop(s, z, g); });
-      benchmark::RegisterBenchmark(("scalar_" + tail).c_str(),
-                                   [z, g = f.scalar](benchmark::State& s) { loop(s, z, g); });
-      benchmark::RegisterBenchmark(("batch_" + tail).c_str(),
-                                   [z, g = f.batch](benchmark::State& s) { batch(s, z, g); });
-      Calls c;
-      for (const complex& x : inner) f.calls(x, c);
-      benchmark::RegisterBenchmark(("calls_" + tail).c_str(),
-                                   [c](benchmark::State& s) { calls(s, c); });
+    }
+    Calls c;
+    for (const complex& x : inner) f.calls(x, c);
+    p.z.push_back(std::move(z));
+    p.calls.push_back(std::move(c));
+  }
+  return p;
+}
+
+void register_all() {
+  for (const Function& f : kFunctions) {
+    std::vector<std::string> regions = {"near_pole", "square", "b1_20", "wide_b"};
+    if (!f.tan_family) regions = {"square", "box"};
+    for (const std::string& r : regions) {
+      for (const size_t n : {size_t{4096}, size_t{1000000}}) {
+        const std::string tail = std::string(f.name) + "_" + r + "/" + std::to_string(n);
+        const auto add = [&](const std::string& name, auto body) {
+          benchmark::RegisterBenchmark(
+              name.c_str(), [&f, r, n, body](benchmark::State& s) { body(s, pool(f, r, n)); });
+        };
+        add("libc_" + tail, [g = f.libc](benchmark::State& s, const Pool& p) { loop(s, p, g); });
+        add("scalar_" + tail,
+            [g = f.scalar](benchmark::State& s, const Pool& p) { loop(s, p, g); });
+        add("batch_" + tail, [g = f.batch](benchmark::State& s, const Pool& p) { batch(s, p, g); });
+        add("calls_" + tail, [](benchmark::State& s, const Pool& p) { calls(s, p); });
 #if TAVRIN_BENCH_SLEEF_FLOOR
-      benchmark::RegisterBenchmark(("vector_calls_" + tail).c_str(),
-                                   [c](benchmark::State& s) { vector_calls(s, c); });
+        add("vector_calls_" + tail, [](benchmark::State& s, const Pool& p) { vector_calls(s, p); });
 #endif
 #if TAVRIN_SUBR_HAVE_HWY
-      for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        const std::string name = std::string("target_") + hwy::TargetName(target) + "/" + tail;
-        benchmark::RegisterBenchmark(name.c_str(), [target, z, g = f.batch](benchmark::State& s) {
-          hwy::SetSupportedTargetsForTest(target);
-          hwy::GetChosenTarget().DeInit();
-          batch(s, z, g);
-          hwy::SetSupportedTargetsForTest(0);
-          hwy::GetChosenTarget().DeInit();
-        });
-      }
+        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+          const std::string t = hwy::TargetName(target);
+          add("target_" + t + "/" + tail,
+              [target, g = f.batch](benchmark::State& s, const Pool& p) {
+                on_target(target, [&] { batch(s, p, g); });
+              });
+#if TAVRIN_BENCH_OWN_FLOOR
+          // The floor over the own layer (bench_complex_batch_sleef has
+          // SLEEF's, vector_calls_).
+          add("floor_" + t + "/" + tail, [target](benchmark::State& s, const Pool& p) {
+            on_target(target, [&] { own_vector_calls(s, p); });
+          });
 #endif
+        }
+#endif
+      }
     }
   }
 }
