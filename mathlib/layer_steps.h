@@ -143,9 +143,12 @@ constexpr double kInvFact13 = 0x1.6124613a86d09p-33;
 TAVRIN_LAYER_BITS_ARE(kInvFact13, 0x3DE6124613A86D09u);
 constexpr double kInvFact15 = 0x1.ae7f3e733b81fp-41;
 TAVRIN_LAYER_BITS_ARE(kInvFact15, 0x3D6AE7F3E733B81Fu);
-// 1/17! for the sine's kernel: 0x3CE952C77030AD4A
+// 1/17! and 1/19! for the sine's kernel: 0x3CE952C77030AD4A,
+// 0x3C62F49B46814157
 constexpr double kInvFact17 = 0x1.952c77030ad4ap-49;
 TAVRIN_LAYER_BITS_ARE(kInvFact17, 0x3CE952C77030AD4Au);
+constexpr double kInvFact19 = 0x1.2f49b46814157p-57;
+TAVRIN_LAYER_BITS_ARE(kInvFact19, 0x3C62F49B46814157u);
 // 1/4!, 1/6!, ..., 1/18! rounded, for the cosine's kernel: 0x3FA5555555555555,
 // 0x3F56C16C16C16C17, 0x3EFA01A01A01A01A, 0x3E927E4FB7789F5C,
 // 0x3E21EED8EFF8D898, 0x3DA93974A8C07C9D, 0x3D2AE7F3E733B81F,
@@ -184,6 +187,19 @@ TAVRIN_LAYER_BITS_ARE(kHalfPi2, 0x3DD0B4611A600000u);
 // C3 = 0x3BA3198A2E000000 = 2.0222662487111665e-21
 constexpr double kHalfPi3 = 0x1.3198a2ep-69;
 TAVRIN_LAYER_BITS_ARE(kHalfPi3, 0x3BA3198A2E000000u);
+// C3 rounded to 53 bits, pi/2 - C1 - C2 to within 1.0e-37:
+// 0x3BA3198A2E037073 = 2.0222662487959506e-21
+constexpr double kHalfPi3Full = 0x1.3198a2e037073p-69;
+TAVRIN_LAYER_BITS_ARE(kHalfPi3Full, 0x3BA3198A2E037073u);
+// Below this |rh| (with k != 0) the short reduction gives way to the four
+// parts: 0x3F30000000000000 = 2^-12.
+constexpr double kReductionTight = 0x1p-12;
+TAVRIN_LAYER_BITS_ARE(kReductionTight, 0x3F30000000000000u);
+// Beyond this |rh| k was rounded the wrong way (in a directed rounding
+// mode): pi/4 + 2^-20, 0x3FE921FB64442D18 (above the 2^-33 by which a
+// quotient rounded to nearest can carry rh past pi/4).
+constexpr double kQuarterPiBeyond = 0x1.921fb64442d18p-1;
+TAVRIN_LAYER_BITS_ARE(kQuarterPiBeyond, 0x3FE921FB64442D18u);
 // C4 = 0x397B839A252049C1 = 8.4784276603688996e-32
 constexpr double kHalfPi4 = 0x1.b839a252049c1p-104;
 TAVRIN_LAYER_BITS_ARE(kHalfPi4, 0x397B839A252049C1u);
@@ -385,7 +401,9 @@ inline bool exp_all_ordinary(typename L::V ax) {
 //   invalid for a signalling NaN); e^x rounds to +inf from
 //   709.782712893384 (overflow) and to 0 below -745.1332191019412; |x| <
 //   2^-54 -> 1 + x.
-// Accuracy: 0.51 ulp (layer_report).
+// Accuracy (layer_report, 10^7 arguments per range): 0.51 ulp where the
+//   result is normal; 0.75 where it is subnormal, th + tail being rounded
+//   before the scaling rounds it again.
 template <class L>
 inline typename L::V exp(typename L::V x) {
   using V = typename L::V;
@@ -429,16 +447,24 @@ inline void exp_both_ways(typename L::V th, typename L::V tail, typename L::V k,
 // not finite or a is below kHyperbolicLinear): e^a/2 for a beyond
 // kHyperbolicOneSided (far), and (e^a + sign e^-a)/2 below it in
 // double-double, the sum rounded once (near), sign = +1 for cosh and -1 for
-// sinh; far or near as every lane needs.
+// sinh; far or near as every lane needs. The far value takes the sign of
+// `signed_by` before its last product, so that a directed rounding mode
+// rounds the signed result (sinh -710.5 upward is -DBL_MAX, not -inf).
 template <class L>
-inline typename L::V hyperbolic_from_exp(typename L::V a, typename L::M finite, double sign) {
+inline typename L::V hyperbolic_from_exp(typename L::V a, typename L::M finite, double sign,
+                                         typename L::V signed_by) {
   using V = typename L::V;
   using M = typename L::M;
   V th, tail, k;
   exp_parts<L>(exp_argument<L>(a, finite, kHyperbolicLinear), th, tail, k);
   const M far = L::gt(a, L::set(kHyperbolicOneSided));
   V far_value = L::set(0.0);
-  if (L::any(far)) far_value = exp_scale<L>(L::add(th, tail), L::sub(k, L::set(1.0)));
+  if (L::any(far)) {
+    // The sign as a factor of +-1 (exact), which a compiler cannot move past
+    // the rounding products as it may move a copysign or a negation.
+    const V unit = L::select(L::lt(signed_by, L::set(0.0)), L::set(-1.0), L::set(1.0));
+    far_value = exp_scale<L>(L::mul(L::add(th, tail), unit), L::sub(k, L::set(1.0)));
+  }
   if (L::all(far)) return far_value;
   V h, l, ih, il;
   exp_both_ways<L>(th, tail, L::select(far, L::set(0.0), k), h, l, ih, il);
@@ -468,11 +494,12 @@ inline typename L::V sinh_series(typename L::V t) {
   return L::add(t, L::mul(t, L::mul(z, poly)));
 }
 
-// cosh x (sign = +1) or |sinh x| (sign = -1) for a = |x|: the Taylor
-// polynomial below 1/2 (on 0 in the other lanes), hyperbolic_from_exp
-// beyond, each where a lane needs it.
+// cosh x (sign = +1) or |sinh x| with the sign of signed_by beyond 22
+// (sign = -1) for a = |x|: the Taylor polynomial below 1/2 (on 0 in the
+// other lanes), hyperbolic_from_exp beyond, each where a lane needs it.
 template <class L>
-inline typename L::V hyperbolic(typename L::V a, typename L::M finite, double sign) {
+inline typename L::V hyperbolic(typename L::V a, typename L::M finite, double sign,
+                                typename L::V signed_by) {
   using V = typename L::V;
   using M = typename L::M;
   const M series = L::lt(a, L::set(kSinhTaylor));
@@ -484,7 +511,7 @@ inline typename L::V hyperbolic(typename L::V a, typename L::M finite, double si
     from_series = sign > 0.0 ? cosh_series<L>(t) : sinh_series<L>(t);
     if (L::all(series)) return from_series;
   }
-  return L::select(series, from_series, hyperbolic_from_exp<L>(a, finite, sign));
+  return L::select(series, from_series, hyperbolic_from_exp<L>(a, finite, sign, signed_by));
 }
 
 // cosh x.
@@ -495,14 +522,15 @@ inline typename L::V hyperbolic(typename L::V a, typename L::M finite, double si
 //   2^(k-1) beyond 22.
 // Special cases: +-inf -> +inf, NaN -> NaN; |x| < 2^-27 -> 1; overflow from
 //   710.4758600739439.
-// Accuracy: 0.56 ulp below 1/2, 0.51 beyond (layer_report).
+// Accuracy (layer_report): 0.70 ulp below 1/2 (the series' 1 + z C(z)
+//   rounds z C(z) twice before the last addition), 0.66 to 22, 0.51 beyond.
 template <class L>
 inline typename L::V cosh(typename L::V x) {
   using V = typename L::V;
   using M = typename L::M;
   const V a = L::abs(x);
   const M finite = L::lt(a, L::set(HUGE_VAL));
-  return L::select(finite, hyperbolic<L>(a, finite, 1.0), L::mul(x, x));
+  return L::select(finite, hyperbolic<L>(a, finite, 1.0, L::set(1.0)), L::mul(x, x));
 }
 
 // sinh x.
@@ -513,38 +541,49 @@ inline typename L::V cosh(typename L::V x) {
 //   e^a/2 beyond 22; the sign of x.
 // Special cases: +-0 -> +-0, +-inf -> +-inf, NaN -> NaN; |x| < 2^-27 -> x;
 //   overflow from 710.4758600739439.
-// Accuracy: 0.56 ulp (layer_report).
+// Accuracy (layer_report): 0.63 ulp below 1/2, 0.58 to 22, 0.54 beyond.
 template <class L>
 inline typename L::V sinh(typename L::V x) {
   using V = typename L::V;
   using M = typename L::M;
   const V a = L::abs(x);
   const M finite = L::lt(a, L::set(HUGE_VAL));
-  V y = hyperbolic<L>(a, finite, -1.0);
+  V y = hyperbolic<L>(a, finite, -1.0, x);
   y = L::select(L::lt(a, L::set(kHyperbolicLinear)), a, y);
   return L::select(finite, L::copysign(y, x), L::add(x, x));
 }
 
 // ---- sin x and cos x ----------------------------------------------------------
 
-// The reduction by pi/2: x = k pi/2 + rh + rl, for |x| <
-// kMediumLimit (Cody and Waite): k = x 2/pi rounded (|k| < 2^20), r0 = x -
-// k C1 exact (k C1 is exact, and within a factor 2 of x: Sterbenz), then k
-// C2 and k C3 (exact products) taken off with their roundings kept
-// (sum_error), and k C4. r0 - k C2 - k C3 = r2 + e1 + e2 exactly; the sum
-// of e1 + e2 - k C4 rounds by 2^-53 of its size, which is at most half an
-// ulp of r1 and r2, and small where r2 is: where x is near a multiple of
-// pi/2 the two subtractions are exact (Sterbenz) and e1 = e2 = 0. The split
-// of pi/2 leaves |k| 7.4e-49 < 2^-140. Beyond kMediumLimit, and for every
-// double there, reduce_half_pi_large (reduce_large.cpp). q is x 2/pi +
-// kShifter, whose low two bits are k mod 4, the quadrant.
+// The reduction by pi/2 for |x| < kMediumLimit and an integer k near x 2/pi
+// (|k| < 2^20): x - k pi/2 = rh + rl, by Cody and Waite's method. y = x -
+// k C1 is exact (k C1 is exact, and within a factor 2 of x: Sterbenz), and
+// so is k C2.
+// The short form: rh = y - k C2 with its rounding kept (Fast2Sum, exact
+// where |y| >= |k C2|, which holds wherever |rh| >= 2^-12), less k C3 in
+// full; within |k| 2^-106 + 2^-53 |k C3| < 2^-84 of x - k pi/2.
 template <class L>
-inline void reduce_half_pi(typename L::V x, typename L::V& rh, typename L::V& rl,
-                           typename L::V& q) {
+inline void reduce_short(typename L::V x, typename L::V k, typename L::V& rh, typename L::V& rl) {
   using V = typename L::V;
-  const V z = L::add(L::mul(x, L::set(kTwoOverPi)), L::set(kShifter));
-  const V k = L::sub(z, L::set(kShifter));
-  q = z;
+  const V y = L::sub(x, L::mul(k, L::set(kHalfPi1)));
+  const V p2 = L::mul(k, L::set(kHalfPi2));
+  const V h = L::sub(y, p2);
+  const V l = L::sub(L::sub(L::sub(y, h), p2), L::mul(k, L::set(kHalfPi3Full)));
+  rh = L::add(h, l);
+  rl = L::add(L::sub(h, rh), l);
+}
+
+// The precise form, for x near a multiple of pi/2: k C2 and k C3 (exact
+// products) taken off with their roundings kept (Knuth's sum_error), then
+// k C4. y - k C2 - k C3 = r2 + e1 + e2 exactly; the sum e1 + e2 - k C4
+// rounds by 2^-53 of its size, which is at most half an ulp of r1 and r2,
+// and small where r2 is: near a multiple of pi/2 the two subtractions are
+// exact (Sterbenz) and e1 = e2 = 0. The split of pi/2 leaves |k| 7.4e-49 <
+// 2^-140: rh + rl is within 2^-70 of itself for every double below 2^20
+// (the nearest to a multiple of pi/2 there is farther than 2^-60).
+template <class L>
+inline void reduce_precise(typename L::V x, typename L::V k, typename L::V& rh, typename L::V& rl) {
+  using V = typename L::V;
   const V r0 = L::sub(x, L::mul(k, L::set(kHalfPi1)));
   const V p2 = L::mul(k, L::set(kHalfPi2));
   const V r1 = L::sub(r0, p2);
@@ -557,19 +596,62 @@ inline void reduce_half_pi(typename L::V x, typename L::V& rh, typename L::V& rl
   rl = sum_error<L>(r2, t, rh);
 }
 
+// x - k pi/2 = rh + rl for |x| < kMediumLimit: the short form, and the
+// precise one in the lanes where it is needed (|rh| < 2^-12 with k != 0),
+// computed only where some lane needs it.
+template <class L>
+inline void reduce_medium(typename L::V x, typename L::V k, typename L::V& rh, typename L::V& rl) {
+  using V = typename L::V;
+  using M = typename L::M;
+  reduce_short<L>(x, k, rh, rl);
+  const M tight =
+      L::both(L::lt(L::abs(rh), L::set(kReductionTight)), L::lt(L::set(0.0), L::abs(k)));
+  if (!L::any(tight)) return;
+  V ph, pl;
+  reduce_precise<L>(x, k, ph, pl);
+  rh = L::select(tight, ph, rh);
+  rl = L::select(tight, pl, rl);
+}
+
 // sin(rh + rl) for |rh| <= pi/4 (a little beyond where k was rounded from a
-// quotient near a half): rh + (rl (1 - z/2) + rh z P(z)), z = rh^2, P the
-// Taylor polynomial of (sin r - r)/r^3 to r^14 (the first term left out is
-// below 2^-62 of sin r), by Estrin's scheme. The tail is under 11% of the result and carries
-// three roundings of its own: at most 0.67 ulp in all.
+// quotient near a half), as rh - r^3/6 + (rl (1 - z/2) + r^5 P(z)) with
+// r^3/6 in double-double: r^2 = zh + zl from Veltkamp's halves ah + al of
+// rh (zh = ah^2 exact, zl = al (rh + ah) within 2^-78 of the rest), r^3 =
+// ah zhh (exact, zh = zhh + zhl in halves) + the smaller products, r^3/6 =
+// B + Be with B rounded and the residual r^3 - 6B taken exactly (6B = 4B +
+// 2B by Fast2Sum); rh - B by Fast2Sum. P is the Taylor polynomial of
+// (sin r - r + r^3/6)/r^5 to r^14 (Estrin; the first term left out is below
+// 2^-70 of sin r). Every part but the last addition is within 2^-60 of the
+// result: 0.51 ulp (0.5095 measured on [-pi/4, pi/4]).
 template <class L>
 inline typename L::V sin_kernel(typename L::V rh, typename L::V rl) {
   using V = typename L::V;
-  const V z = L::mul(rh, rh);
-  const V poly = estrin8<L>(z, kInvFact3, -kInvFact5, kInvFact7, -kInvFact9, kInvFact11,
-                            -kInvFact13, kInvFact15, -kInvFact17);
-  const V low = L::sub(rl, L::mul(L::mul(z, L::set(0.5)), rl));
-  return L::add(rh, L::sub(low, L::mul(rh, L::mul(z, poly))));
+  const V c = L::mul(rh, L::set(kSplit));
+  const V ah = L::sub(c, L::sub(c, rh));
+  const V al = L::sub(rh, ah);
+  const V zh = L::mul(ah, ah);
+  const V zl = L::mul(al, L::add(rh, ah));
+  const V z = L::add(zh, zl);
+  const V cz = L::mul(zh, L::set(kSplit));
+  const V zhh = L::sub(cz, L::sub(cz, zh));
+  const V zhl = L::sub(zh, zhh);
+  const V cube = L::mul(ah, zhh);
+  const V cube_low =
+      L::add(L::add(L::mul(ah, zhl), L::mul(al, zhh)), L::add(L::mul(al, zhl), L::mul(rh, zl)));
+  const V b = L::mul(cube, L::set(kInvFact3));
+  const V b4 = L::mul(b, L::set(4.0));
+  const V b2 = L::add(b, b);
+  const V six_b = L::add(b4, b2);
+  const V six_b_low = L::add(L::sub(b4, six_b), b2);
+  const V b_low =
+      L::mul(L::add(L::sub(L::sub(cube, six_b), six_b_low), cube_low), L::set(kInvFact3));
+  const V s = L::sub(rh, b);
+  const V s_low = L::sub(L::sub(rh, s), b);
+  const V poly = estrin8<L>(z, kInvFact5, -kInvFact7, kInvFact9, -kInvFact11, kInvFact13,
+                            -kInvFact15, kInvFact17, -kInvFact19);
+  const V fifth = L::mul(L::mul(rh, L::mul(z, z)), poly);
+  const V low = L::add(L::sub(L::sub(rl, L::mul(L::mul(z, L::set(0.5)), rl)), b_low), fifth);
+  return L::add(s, L::add(s_low, low));
 }
 
 // cos(rh + rl) for |rh| <= pi/4: 1 - z/2 + z^2 Q(z), z = rh^2 = zh + zl:
@@ -577,8 +659,9 @@ inline typename L::V sin_kernel(typename L::V rh, typename L::V rl) {
 // al (rh + ah) within 2^-78 of z; w = 1 - zh/2 and its rounding (1 - w) -
 // zh/2 recovered exactly (both differences are exact, Sterbenz); Q the
 // Taylor polynomial of (cos r - 1 + r^2/2)/r^4 to r^14 (Estrin) at z rounded
-// from zh + zl; - rh rl for the low part. Only the last addition rounds
-// beyond 2^-60: 0.51 ulp.
+// from zh + zl; - rh rl for the low part. Beyond the last addition only
+// z^2 Q(z), up to 2.5% of the result, rounds, three times: 0.57 ulp
+// measured on [-pi/4, pi/4].
 template <class L>
 inline typename L::V cos_kernel(typename L::V rh, typename L::V rl) {
   using V = typename L::V;
@@ -598,9 +681,13 @@ inline typename L::V cos_kernel(typename L::V rh, typename L::V rl) {
 }
 
 // The reduction of x for the circular functions: rh + rl and the quadrant
-// q; `ordinary` where every lane is in [2^-27, 2^20), the Cody and Waite
-// range (the other lanes are reduced from 0 there, or by
-// reduce_half_pi_large where they are large and finite).
+// q (kShifter + k, whose low two bits are k mod 4); `ordinary` where every
+// lane is in [2^-27, 2^20), reduce_medium's range (the other lanes are
+// reduced from 0 there, or by reduce_half_pi_large where they are large and
+// finite). k is x 2/pi rounded by adding kShifter; in a directed rounding
+// mode that rounds up or down, and where rh then lies beyond pi/4, k moves
+// by one toward x 2/pi and the lane is reduced again: every mode gets the
+// reduction to nearest, which round-to-nearest never corrects.
 template <class L>
 inline void circular_reduction(typename L::V x, typename L::V& rh, typename L::V& rl,
                                typename L::V& q, bool& ordinary) {
@@ -609,11 +696,20 @@ inline void circular_reduction(typename L::V x, typename L::V& rh, typename L::V
   const V ax = L::abs(x);
   const M medium = L::both(L::lt(ax, L::set(kMediumLimit)), L::le(L::set(kCircularLinear), ax));
   ordinary = L::all(medium);
-  if (ordinary) {
-    reduce_half_pi<L>(x, rh, rl, q);
-    return;
+  const V xm = ordinary ? x : L::select(medium, x, L::set(0.0));
+  V k = L::sub(L::add(L::mul(xm, L::set(kTwoOverPi)), L::set(kShifter)), L::set(kShifter));
+  reduce_medium<L>(xm, k, rh, rl);
+  const M beyond = L::lt(L::set(kQuarterPiBeyond), L::abs(rh));
+  if (L::any(beyond)) {
+    const V step = L::select(L::lt(L::set(0.0), rh), L::set(1.0), L::set(-1.0));
+    k = L::select(beyond, L::add(k, step), k);
+    V h, l;
+    reduce_medium<L>(xm, k, h, l);
+    rh = L::select(beyond, h, rh);
+    rl = L::select(beyond, l, rl);
   }
-  reduce_half_pi<L>(L::select(medium, x, L::set(0.0)), rh, rl, q);
+  q = L::add(k, L::set(kShifter));
+  if (ordinary) return;
   const M large = L::both(L::lt(ax, L::set(HUGE_VAL)), L::le(L::set(kMediumLimit), ax));
   if (L::any(large)) L::reduce_large(x, large, rh, rl, q);
 }
@@ -638,15 +734,18 @@ inline typename L::V circular_special(typename L::V x, typename L::V v, typename
 }
 
 // sin x and cos x of one reduction.
-// Method: reduce_half_pi (reduce_half_pi_large for |x| >= 2^20), the
+// Method: circular_reduction (reduce_half_pi_large for |x| >= 2^20), the
 //   kernels, then by the quadrant k mod 4 = 0, 1, 2, 3: sin x = sin r,
 //   cos r, -sin r, -cos r and cos x = cos r, -sin r, -cos r, sin r (bit 0
 //   of k swaps the kernels, bit 1 of k negates the sine, bit 1 of k + 1 the
 //   cosine). sin, cos and sincos give the same bits.
 // Special cases: +-0 -> +-0 and 1; |x| < 2^-27 -> x and 1; +-inf -> NaN
 //   (invalid), NaN -> NaN.
-// Accuracy: sin 0.67 ulp, cos 0.51 ulp by the kernels' bounds; measured in
-//   layer_report.
+// Accuracy (layer_report, 10^7 arguments per range, to 2^1023): sin 0.59
+//   ulp, cos 0.59 ulp; 0.4994 over the doubles nearest multiples of pi/2
+//   (tests/support/near_multiples_of_half_pi.h). In the directed rounding
+//   modes k is moved to the nearest multiple (circular_reduction): within
+//   1.23 ulp.
 template <class L>
 inline typename L::V sin(typename L::V x) {
   using V = typename L::V;
