@@ -613,6 +613,21 @@ inline void reduce_medium(typename L::V x, typename L::V k, typename L::V& rh, t
   rl = L::select(tight, pl, rl);
 }
 
+// r^2 = zh + zl for the kernels: Veltkamp's split of r into 26-bit halves
+// ah + al, zh = ah^2 (exact), zl = al (r + ah) (within 2^-78 of the rest),
+// and z = zh + zl rounded.
+template <class L>
+inline void square_parts(typename L::V r, typename L::V& ah, typename L::V& al, typename L::V& zh,
+                         typename L::V& zl, typename L::V& z) {
+  using V = typename L::V;
+  const V c = L::mul(r, L::set(kSplit));
+  ah = L::sub(c, L::sub(c, r));
+  al = L::sub(r, ah);
+  zh = L::mul(ah, ah);
+  zl = L::mul(al, L::add(r, ah));
+  z = L::add(zh, zl);
+}
+
 // sin(rh + rl) for |rh| <= pi/4 (a little beyond where k was rounded from a
 // quotient near a half), as rh - r^3/6 + (rl (1 - z/2) + r^5 P(z)) with
 // r^3/6 in double-double: r^2 = zh + zl from Veltkamp's halves ah + al of
@@ -626,12 +641,8 @@ inline void reduce_medium(typename L::V x, typename L::V k, typename L::V& rh, t
 template <class L>
 inline typename L::V sin_kernel(typename L::V rh, typename L::V rl) {
   using V = typename L::V;
-  const V c = L::mul(rh, L::set(kSplit));
-  const V ah = L::sub(c, L::sub(c, rh));
-  const V al = L::sub(rh, ah);
-  const V zh = L::mul(ah, ah);
-  const V zl = L::mul(al, L::add(rh, ah));
-  const V z = L::add(zh, zl);
+  V ah, al, zh, zl, z;
+  square_parts<L>(rh, ah, al, zh, zl, z);
   const V cz = L::mul(zh, L::set(kSplit));
   const V zhh = L::sub(cz, L::sub(cz, zh));
   const V zhl = L::sub(zh, zhh);
@@ -665,12 +676,8 @@ inline typename L::V sin_kernel(typename L::V rh, typename L::V rl) {
 template <class L>
 inline typename L::V cos_kernel(typename L::V rh, typename L::V rl) {
   using V = typename L::V;
-  const V c = L::mul(rh, L::set(kSplit));
-  const V ah = L::sub(c, L::sub(c, rh));
-  const V al = L::sub(rh, ah);
-  const V zh = L::mul(ah, ah);
-  const V zl = L::mul(al, L::add(rh, ah));
-  const V z = L::add(zh, zl);
+  V ah, al, zh, zl, z;
+  square_parts<L>(rh, ah, al, zh, zl, z);
   const V poly = estrin8<L>(z, kInvFact4, -kInvFact6, kInvFact8, -kInvFact10, kInvFact12,
                             -kInvFact14, kInvFact16, -kInvFact18);
   const V hz = L::mul(zh, L::set(0.5));
