@@ -164,8 +164,11 @@ HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
   }
   const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
   if (!hn::AllFalse(d, direct)) {
-    cv = hn::IfThenElse(direct, TAVRIN_LAYER_VECTORS(cosh, v), cv);
-    sv = hn::IfThenElse(direct, TAVRIN_LAYER_VECTORS(sinh, v), sv);
+    // The other lanes' values are not kept: they compute on 0, so that the
+    // vector takes only the small arguments' path.
+    const V small_v = hn::IfThenElseZero(direct, v);
+    cv = hn::IfThenElse(direct, TAVRIN_LAYER_VECTORS(cosh, small_v), cv);
+    sv = hn::IfThenElse(direct, TAVRIN_LAYER_VECTORS(sinh, small_v), sv);
   }
 }
 

@@ -363,7 +363,11 @@ HWY_INLINE void direct_pairs(size_t n, const double* t, double* c, double* s) {
 // unit square went from 47 to 41 ns an element on AVX2 here, and the cosh
 // family's from 47 to 40; bench_complex_batch). Linear arguments make no
 // call and are kept out in any case.
-#ifdef TAVRIN_FN_LAYER_VECTORS
+#if defined(TAVRIN_OWN_VECTOR)
+// Over the own layer's vectors cosh and sinh below 1/2 are their Taylor
+// polynomials, cheaper than gathering: the paths are never apart.
+HWY_INLINE bool paths_apart(size_t, size_t, size_t) { return false; }
+#elif defined(TAVRIN_FN_LAYER_VECTORS)
 HWY_INLINE bool paths_apart(size_t n, size_t direct, size_t small_vectors) {
   return 16 * direct + 3 * n < 16 * hn::Lanes(D()) * small_vectors;
 }
