@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "libc_complex.h"
+#include "support/near_multiples_of_half_pi.h"
 #include "support/rng.h"
 #include "tavrin_complex.h"
 
@@ -214,6 +215,15 @@ double odd_half_pi_plus(long k, double d) {
 // An offset from a pole, |d| log-uniform in [1e-16, 1e-2].
 double pole_offset(SplitMix64& r) { return log_uniform_in(r, 1e-16, 1e-2); }
 
+// scale x + ib for x of the table of doubles nearest multiples of pi/2 and
+// either sign, b tiny (a pole offset) or below 2 in magnitude.
+complex hard_table_point(SplitMix64& r, double scale) {
+  constexpr std::size_t kRows = sizeof kNearMultiplesOfHalfPi / sizeof kNearMultiplesOfHalfPi[0];
+  const double x = kNearMultiplesOfHalfPi[r.next() % kRows].x * scale;
+  const double b = (r.next() & 1) ? pole_offset(r) : signed_uniform(r, 0, 2);
+  return complex((r.next() & 1) ? -x : x, b);
+}
+
 struct Set {
   const char* name;
   const char* trig;  // the set as z = a + ib (ctan, ccos, csin)
@@ -267,6 +277,15 @@ const Set kSets[] = {
        const double a = log_uniform_in(r, 1e-310, 1e-150);
        return complex(a, log_uniform_in(r, 1e-310, 1e-150));
      }},
+    // The doubles nearest multiples of pi/2 in every binade, where a
+    // reduction that keeps too few bits of pi/2 loses the result: as 2a for
+    // tan (a = x/2, exact), as a for cos, sin and exp's y.
+    {"hard table, 2a", "2a nearest k pi/2 (every binade), b = d' or \\|b\\| < 2",
+     "2y nearest k pi/2 (every binade), x = d' or \\|x\\| < 2", 208,
+     [](SplitMix64& r) { return hard_table_point(r, 0.5); }},
+    {"hard table, a", "a nearest k pi/2 (every binade), b = d' or \\|b\\| < 2",
+     "y nearest k pi/2 (every binade), x = d' or \\|x\\| < 2", 209,
+     [](SplitMix64& r) { return hard_table_point(r, 1.0); }},
 };
 
 // ---- the error of one component -----------------------------------------
