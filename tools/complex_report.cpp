@@ -33,6 +33,7 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -230,7 +231,15 @@ struct Set {
   const char* hyp;   // as z = x + iy (ctanh, ccosh, csinh, cexp)
   std::uint64_t seed;
   complex (*draw)(SplitMix64&);  // w = a + ib
+  // Whose errors follow the layer's reduction of the circular functions'
+  // argument: only a layer that reduces every double (the own layer)
+  // answers for them against the ceiling; glibc's and SLEEF's sine and
+  // cosine are off by 1e5 and 8556 ulp there.
+  bool layer_reduction = false;
 };
+
+// Whether the layer linked reduces every double to well below an ulp.
+const bool kLayerReducesEveryDouble = std::strcmp(TAVRIN_LAYER, "own") == 0;
 
 const Set kSets[] = {
     {"near the poles", "a = pi/2 + d, b = d'", "x = d', y = pi/2 + d", 201,
@@ -282,10 +291,10 @@ const Set kSets[] = {
     // tan (a = x/2, exact), as a for cos, sin and exp's y.
     {"hard table, 2a", "2a nearest k pi/2 (every binade), b = d' or \\|b\\| < 2",
      "2y nearest k pi/2 (every binade), x = d' or \\|x\\| < 2", 208,
-     [](SplitMix64& r) { return hard_table_point(r, 0.5); }},
+     [](SplitMix64& r) { return hard_table_point(r, 0.5); }, true},
     {"hard table, a", "a nearest k pi/2 (every binade), b = d' or \\|b\\| < 2",
      "y nearest k pi/2 (every binade), x = d' or \\|x\\| < 2", 209,
-     [](SplitMix64& r) { return hard_table_point(r, 1.0); }},
+     [](SplitMix64& r) { return hard_table_point(r, 1.0); }, true},
 };
 
 // ---- the error of one component -----------------------------------------
@@ -475,7 +484,9 @@ int complex_report(long count, bool strict_targets) {
     bool met = r.ours.nonfinite == 0;
     if (r.ours.nonfinite || r.disagreeing) broken = true;
     for (int k = 0; k < 2; ++k) {
-      if (r.ours.worst[k] > kCeiling) broken = true;
+      if (r.ours.worst[k] > kCeiling && (kLayerReducesEveryDouble || !set.layer_reduction)) {
+        broken = true;
+      }
     }
     for (int k = 0; k < 2; ++k) {
       if (within(f, r.ours.worst[k], r.libc.worst[k])) continue;
