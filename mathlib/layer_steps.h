@@ -403,7 +403,8 @@ inline bool exp_all_ordinary(typename L::V ax) {
 //   2^-54 -> 1 + x.
 // Accuracy (layer_report, 10^7 arguments per range): 0.51 ulp where the
 //   result is normal; 0.75 where it is subnormal, th + tail being rounded
-//   before the scaling rounds it again.
+//   before the scaling rounds it again; within 1.33 ulp in the directed
+//   rounding modes.
 template <class L>
 inline typename L::V exp(typename L::V x) {
   using V = typename L::V;
@@ -522,8 +523,9 @@ inline typename L::V hyperbolic(typename L::V a, typename L::M finite, double si
 //   2^(k-1) beyond 22.
 // Special cases: +-inf -> +inf, NaN -> NaN; |x| < 2^-27 -> 1; overflow from
 //   710.4758600739439.
-// Accuracy (layer_report): 0.70 ulp below 1/2 (the series' 1 + z C(z)
-//   rounds z C(z) twice before the last addition), 0.66 to 22, 0.51 beyond.
+// Accuracy (layer_report, 10^7 arguments per range): 0.73 ulp below 1/2
+//   (the series' 1 + z C(z) rounds z C(z) twice before the last addition),
+//   about 0.51 beyond; within 1.41 ulp in the directed rounding modes.
 template <class L>
 inline typename L::V cosh(typename L::V x) {
   using V = typename L::V;
@@ -541,7 +543,8 @@ inline typename L::V cosh(typename L::V x) {
 //   e^a/2 beyond 22; the sign of x.
 // Special cases: +-0 -> +-0, +-inf -> +-inf, NaN -> NaN; |x| < 2^-27 -> x;
 //   overflow from 710.4758600739439.
-// Accuracy (layer_report): 0.63 ulp below 1/2, 0.58 to 22, 0.54 beyond.
+// Accuracy (layer_report, 10^7 arguments per range): 0.64 ulp below 1/2
+//   (the series), 0.58 beyond; within 1.47 ulp in the directed modes.
 template <class L>
 inline typename L::V sinh(typename L::V x) {
   using V = typename L::V;
@@ -748,7 +751,7 @@ inline typename L::V circular_special(typename L::V x, typename L::V v, typename
 //   cosine). sin, cos and sincos give the same bits.
 // Special cases: +-0 -> +-0 and 1; |x| < 2^-27 -> x and 1; +-inf -> NaN
 //   (invalid), NaN -> NaN.
-// Accuracy (layer_report, 10^7 arguments per range, to 2^1023): sin 0.59
+// Accuracy (layer_report, 10^7 arguments per range, to 2^1023): sin 0.60
 //   ulp, cos 0.59 ulp; 0.4994 over the doubles nearest multiples of pi/2
 //   (tests/support/near_multiples_of_half_pi.h). In the directed rounding
 //   modes k is moved to the nearest multiple (circular_reduction): within
