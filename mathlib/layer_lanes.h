@@ -57,10 +57,30 @@ struct VectorLanes {
     namespace hn = hwy::HWY_NAMESPACE;
     return hn::RebindMask(D(), hn::TestBit(hn::BitCast(DU(), z), hn::Set(DU(), mask)));
   }
+  // table[j] for the 16 entries of the table, j the low 4 bits of z: in
+  // registers where the target allows (a gather costs more than the
+  // exponential's arithmetic), else gathered. Every form reads the same
+  // entry, so the bits do not depend on it.
   static V lookup(const double* table, V z) {
     namespace hn = hwy::HWY_NAMESPACE;
-    const auto j = hn::And(hn::BitCast(DI(), z), hn::Set(DI(), 127));
+#if HWY_TARGET <= HWY_AVX3 && HWY_ARCH_X86
+    // Two registers of eight, the fourth bit of each index choosing one.
+    return V{_mm512_permutex2var_pd(hn::LoadU(D(), table).raw, hn::BitCast(DI(), z).raw,
+                                    hn::LoadU(D(), table + 8).raw)};
+#elif HWY_TARGET == HWY_AVX2
+    // Four registers of four, the third and fourth bits choosing among them.
+    const D d;
+    const auto idx = hn::IndicesFromVec(d, hn::And(hn::BitCast(DI(), z), hn::Set(DI(), 3)));
+    const M bit2 = bit(z, 4u);
+    const V low = select(bit2, hn::TableLookupLanes(hn::LoadU(d, table + 4), idx),
+                         hn::TableLookupLanes(hn::LoadU(d, table), idx));
+    const V high = select(bit2, hn::TableLookupLanes(hn::LoadU(d, table + 12), idx),
+                          hn::TableLookupLanes(hn::LoadU(d, table + 8), idx));
+    return select(bit(z, 8u), high, low);
+#else
+    const auto j = hn::And(hn::BitCast(DI(), z), hn::Set(DI(), 15));
     return hn::GatherIndex(D(), table, j);
+#endif
   }
   // (k + kPow2Shifter) holds k + 1023 in its low 12 bits (k is an integer
   // in [-1022, 1023]); shifted into the exponent field, they are 2^k.

@@ -13,7 +13,8 @@
 // (or), select, abs, neg, copysign, any and all (some or every lane of a
 // mask); low_bits(z, mask), the integer in the low bits of z's pattern as a
 // double; bit(z, mask), where those bits are not all zero; lookup(table, z),
-// table[j] per lane for j the low 7 bits of z's pattern; pow2(k), 2^k for integer-valued k in
+// table[j] per lane for j the low 4 bits of z's pattern (a table of 16); pow2(k), 2^k for
+// integer-valued k in
 // [-1022, 1023]; and reduce_large(x, large, rh, rl, q), which puts reduce_half_pi_large's reduction
 // of the lanes `large` of x into rh, rl and q (as kShifter + k mod 4, the form reduce_half_pi
 // gives).
@@ -62,18 +63,18 @@ TAVRIN_LAYER_BITS_ARE(kTwo52, 0x4330000000000000u);
 
 // ---- the exponential --------------------------------------------------------
 
-// 128 / ln 2, 0x40671547652B82FE = 184.66496523378731.
-constexpr double kInvLn2Over128 = 0x1.71547652b82fep+7;
-TAVRIN_LAYER_BITS_ARE(kInvLn2Over128, 0x40671547652B82FEu);
-// ln 2 / 128 in two parts (Cody and Waite): the high part has 34 significant
-// bits, so k*kLn2Over128High is exact for |k| < 2^19 (here |k| <= 137760),
-// and so is x - k*kLn2Over128High (Sterbenz). The low part leaves 7e-31.
-// 0x3F762E42FEF80000 = 0.0054152123479980219
-constexpr double kLn2Over128High = 0x1.62e42fef8p-8;
-TAVRIN_LAYER_BITS_ARE(kLn2Over128High, 0x3F762E42FEF80000u);
-// 0x3D41CF79ABC9E3B4 = 1.2655086083325438e-13
-constexpr double kLn2Over128Low = 0x1.1cf79abc9e3b4p-43;
-TAVRIN_LAYER_BITS_ARE(kLn2Over128Low, 0x3D41CF79ABC9E3B4u);
+// 16 / ln 2, 0x40371547652B82FE = 23.083120654223414.
+constexpr double kInvLn2Over16 = 0x1.71547652b82fep+4;
+TAVRIN_LAYER_BITS_ARE(kInvLn2Over16, 0x40371547652B82FEu);
+// ln 2 / 16 in two parts (Cody and Waite): the high part has 37 significant
+// bits, so k*kLn2Over16High is exact for |k| < 2^16 (here |k| <= 17220),
+// and so is x - k*kLn2Over16High (Sterbenz). The low part leaves 6.3e-30.
+// 0x3FA62E42FEFA0000 = 0.04332169878489367
+constexpr double kLn2Over16High = 0x1.62e42fefap-5;
+TAVRIN_LAYER_BITS_ARE(kLn2Over16High, 0x3FA62E42FEFA0000u);
+// 0x3D3CF79ABC9E3B3A = 1.0291218489310676e-13
+constexpr double kLn2Over16Low = 0x1.cf79abc9e3b3ap-44;
+TAVRIN_LAYER_BITS_ARE(kLn2Over16Low, 0x3D3CF79ABC9E3B3Au);
 
 // The arguments are clamped to [kExpClampLow, kExpClampHigh] before the
 // reduction: below, e^x < 2^-1076 rounds to 0 as e^-746 does; above, e^x/2
@@ -96,8 +97,9 @@ TAVRIN_LAYER_BITS_ARE(kExpLinear, 0x3C90000000000000u);
 constexpr double kExpOrdinary = 708.0;
 TAVRIN_LAYER_BITS_ARE(kExpOrdinary, 0x4086200000000000u);
 
-// Taylor coefficients of e^r - 1 - r over r^2, for |r| <= ln 2 / 256 + 2^-60:
-// the first term left out, r^6/720, is below 2^-60 of e^r.
+// Taylor coefficients of e^r - 1 - r over r^2, 1/2 to 1/9! (the sine's and
+// cosine's kernels share those from 1/720), for |r| <= ln 2 / 32 + 2^-60:
+// the first term left out, r^10/10!, is below 2^-66 of e^r.
 // 1/2, 1/6, 1/24, 1/120 rounded: 0x3FE0000000000000, 0x3FC5555555555555,
 // 0x3FA5555555555555, 0x3F81111111111111
 constexpr double kExp2 = 0.5;
@@ -251,7 +253,7 @@ struct ScalarLanes {
     return static_cast<double>(static_cast<std::int64_t>(bits(z) & mask));
   }
   static bool bit(double z, std::uint64_t mask) { return (bits(z) & mask) != 0; }
-  static double lookup(const double* table, double z) { return table[bits(z) & 127u]; }
+  static double lookup(const double* table, double z) { return table[bits(z) & 15u]; }
   // (k + kPow2Shifter) holds k + 1023 in its low 12 bits (k is an integer
   // in [-1022, 1023]); shifted into the exponent field, they are 2^k.
   static double pow2(double k) {
@@ -344,25 +346,24 @@ inline typename L::V estrin8(typename L::V z, double c0, double c1, double c2, d
 // ---- e^x --------------------------------------------------------------------
 
 // e^x = 2^k (th + tail) for x in [kExpClampLow, kExpClampHigh], with
-// |tail| < 2^-7.9 th. x = (128 k + j) ln2/128 + r, |r| <= ln 2/256 (j the
-// low bits of z, which holds x*128/ln2 rounded), e^x = 2^k 2^(j/128) e^r,
-// 2^(j/128) = th + tl from the table (tl within 2^-107 of the rest). r
-// carries one rounding, 2^-62 absolute; e^r - 1 = p to 2^-60 relative,
-// evaluated as r + r^2 (c2 + r c3) + r^4 (c4 + r c5) for a short chain;
-// tail = th p + tl. th + tail is within about 2^-61 of e^x 2^-k, so that
-// one more rounding gives e^x within 0.51 ulp.
+// |tail| < 2^-5.5 th. x = (16 k + j) ln2/16 + r, |r| <= ln 2/32 (j the low
+// bits of z, which holds x*16/ln2 rounded), e^x = 2^k 2^(j/16) e^r,
+// 2^(j/16) = th + tl from the table (tl within 2^-107 of the rest). r
+// carries one rounding, 2^-58 absolute; e^r - 1 = p to 2^-62 relative, as r
+// + r^2 P(r) with P by Estrin's scheme; tail = th p + tl. th + tail is within
+// about 2^-57 of e^x 2^-k (r's rounding, and those of p and th p, each up to
+// 2% of the result), so that one more rounding gives e^x within 0.56 ulp.
 template <class L>
 inline void exp_parts(typename L::V x, typename L::V& th, typename L::V& tail, typename L::V& k) {
   using V = typename L::V;
-  const V z = L::add(L::mul(x, L::set(kInvLn2Over128)), L::set(kShifter));
+  const V z = L::add(L::mul(x, L::set(kInvLn2Over16)), L::set(kShifter));
   const V kd = L::sub(z, L::set(kShifter));
-  k = L::mul(L::sub(kd, L::low_bits(z, 127u)), L::set(0x1p-7));
+  k = L::mul(L::sub(kd, L::low_bits(z, 15u)), L::set(0x1p-4));
   const V r =
-      L::sub(L::sub(x, L::mul(kd, L::set(kLn2Over128High))), L::mul(kd, L::set(kLn2Over128Low)));
-  const V rr = L::mul(r, r);
-  const V low = L::add(L::set(kExp2), L::mul(r, L::set(kExp3)));
-  const V high = L::add(L::set(kExp4), L::mul(r, L::set(kExp5)));
-  const V p = L::add(r, L::add(L::mul(rr, low), L::mul(L::mul(rr, rr), high)));
+      L::sub(L::sub(x, L::mul(kd, L::set(kLn2Over16High))), L::mul(kd, L::set(kLn2Over16Low)));
+  const V poly =
+      estrin8<L>(r, kExp2, kExp3, kExp4, kExp5, kInvFact6, kInvFact7, kInvFact8, kInvFact9);
+  const V p = L::add(r, L::mul(L::mul(r, r), poly));
   th = L::lookup(kExp2High, z);
   tail = L::add(L::mul(th, p), L::lookup(kExp2Low, z));
 }
@@ -401,9 +402,9 @@ inline bool exp_all_ordinary(typename L::V ax) {
 //   invalid for a signalling NaN); e^x rounds to +inf from
 //   709.782712893384 (overflow) and to 0 below -745.1332191019412; |x| <
 //   2^-54 -> 1 + x.
-// Accuracy (layer_report, 10^7 arguments per range): 0.51 ulp where the
+// Accuracy (layer_report, 10^7 arguments per range): 0.56 ulp where the
 //   result is normal; 0.75 where it is subnormal, th + tail being rounded
-//   before the scaling rounds it again; within 1.33 ulp in the directed
+//   before the scaling rounds it again; within 1.4 ulp in the directed
 //   rounding modes.
 template <class L>
 inline typename L::V exp(typename L::V x) {

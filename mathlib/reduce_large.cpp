@@ -22,8 +22,15 @@ TAVRIN_LAYER_BITS_ARE(kHalfPiHigh, 0x3FF921FB54442D18u);
 constexpr double kHalfPiLow = 0x1.1a62633145c07p-54;
 TAVRIN_LAYER_BITS_ARE(kHalfPiLow, 0x3C91A62633145C07u);
 
-// a*b = hi 2^64 + lo, from 32-bit halves (no 128-bit type needed).
+// a*b = hi 2^64 + lo: the compiler's 128-bit product where it has one, else
+// from 32-bit halves.
 void multiply(uint64_t a, uint64_t b, uint64_t& hi, uint64_t& lo) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ typedef unsigned __int128 u128;
+  const u128 p = static_cast<u128>(a) * b;
+  hi = static_cast<uint64_t>(p >> 64);
+  lo = static_cast<uint64_t>(p);
+#else
   const uint64_t a0 = a & 0xFFFFFFFFu;
   const uint64_t a1 = a >> 32;
   const uint64_t b0 = b & 0xFFFFFFFFu;
@@ -34,13 +41,26 @@ void multiply(uint64_t a, uint64_t b, uint64_t& hi, uint64_t& lo) {
   const uint64_t mid = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
   lo = (mid << 32) | (p00 & 0xFFFFFFFFu);
   hi = a1 * b1 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
+#endif
 }
 
 // The number of leading zero bits of v != 0.
 int leading_zeros(uint64_t v) {
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_clzll(v);
+#else
   int n = 0;
   for (uint64_t bit = uint64_t{1} << 63; (v & bit) == 0; bit >>= 1) ++n;
   return n;
+#endif
+}
+
+// 2^e for e in [-1022, 1023], from its bit pattern.
+double power_of_two(int e) {
+  const uint64_t u = static_cast<uint64_t>(e + 1023) << 52;
+  double p;
+  std::memcpy(&p, &u, sizeof p);
+  return p;
 }
 
 }  // namespace
@@ -113,8 +133,12 @@ double reduce_half_pi_large(double x, double* rh, double* rl) {
   // the next 53, each an exact double.
   const uint64_t hi53 = top >> 11;
   const uint64_t lo53 = ((top & 0x7FFu) << 42) | (next >> 22);
-  const double fh = std::ldexp(static_cast<double>(hi53), -51 - shift);
-  const double fl = std::ldexp(static_cast<double>(lo53), -104 - shift);
+  // Both conversions and both scalings are exact (shift <= 190, so the
+  // powers stay normal).
+  const double fh =
+      static_cast<double>(static_cast<std::int64_t>(hi53)) * power_of_two(-51 - shift);
+  const double fl =
+      static_cast<double>(static_cast<std::int64_t>(lo53)) * power_of_two(-104 - shift);
   // r = (fh + fl) pi/2.
   double ph, pe;
   scalar::exact_product<ScalarLanes>(fh, kHalfPiHigh, ph, pe);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Writes mathlib/layer_tables.cpp, the tables of the library's own math
-// layer, from MPFR at 2000 bits: 2^(j/128) for j = 0..127 as a double and
+// layer, from MPFR at 2000 bits: 2^(j/16) for j = 0..15 as a double and
 // the rest rounded, and the bits of 2/pi in 64-bit words after a word of
 // zeros. `layer_tables --check FILE` compares FILE with what it would write
 // (the test LayerTables.MatchMpfr).
@@ -33,20 +33,20 @@ std::string tables() {
          "#include \"layer_tables.h\"\n\n"
          "// clang-format off\n"
          "namespace tavrin_layer {\n\n";
-  double high[128], low[128];
-  for (int j = 0; j < 128; ++j) {
+  double high[16], low[16];
+  for (int j = 0; j < 16; ++j) {
     mpfr_set_ui(v, static_cast<unsigned>(j), MPFR_RNDN);
-    mpfr_div_ui(v, v, 128, MPFR_RNDN);
+    mpfr_div_ui(v, v, 16, MPFR_RNDN);
     mpfr_exp2(v, v, MPFR_RNDN);
     high[j] = mpfr_get_d(v, MPFR_RNDN);
     mpfr_sub_d(v, v, high[j], MPFR_RNDN);
     low[j] = mpfr_get_d(v, MPFR_RNDN);
   }
   for (int part = 0; part < 2; ++part) {
-    out << "alignas(64) const double " << (part == 0 ? "kExp2High" : "kExp2Low") << "[128] = {\n";
-    for (int j = 0; j < 128; ++j) {
+    out << "alignas(64) const double " << (part == 0 ? "kExp2High" : "kExp2Low") << "[16] = {\n";
+    for (int j = 0; j < 16; ++j) {
       out << (j % 3 == 0 ? "    " : " ") << hex(part == 0 ? high[j] : low[j]) << ",";
-      if (j % 3 == 2 || j == 127) out << "\n";
+      if (j % 3 == 2 || j == 15) out << "\n";
     }
     out << "};\n\n";
   }
