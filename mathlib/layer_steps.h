@@ -420,8 +420,11 @@ inline typename L::V exp(typename L::V x) {
   exp_parts<L>(exp_argument<L>(x, finite, kExpLinear), th, tail, k);
   V y = exp_scale<L>(L::add(th, tail), k);
   y = L::select(linear, L::add(L::set(1.0), x), y);
-  const V special = L::select(L::gt(x, L::set(0.0)), x,
-                              L::select(L::lt(x, L::set(0.0)), L::set(0.0), L::add(x, x)));
+  // x + 0 is NaN for a NaN (invalid for a signalling one) and, unlike x + x,
+  // never overflows in the lanes whose value is not kept.
+  const V special =
+      L::select(L::gt(x, L::set(0.0)), x,
+                L::select(L::lt(x, L::set(0.0)), L::set(0.0), L::add(x, L::set(0.0))));
   return L::select(finite, y, special);
 }
 
