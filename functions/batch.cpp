@@ -206,6 +206,9 @@ HWY_INLINE void scatter(const Positions& p, const double* src, double* dst) {
 #ifdef TAVRIN_FN_LAYER_VECTORS
 
 #if defined(TAVRIN_OWN_VECTOR)
+// Whether the layer's sine and cosine are t and 1 in the linear range
+// (is_linear) by themselves, as the own layer's are.
+constexpr bool kLayerLinearItself = true;
 HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
   const D d;
   over_vectors(n, [&](size_t k) {
@@ -234,6 +237,10 @@ HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s)
     store_pair(TAVRIN_OWN_VECTOR(cosh)(v), TAVRIN_OWN_VECTOR(sinh)(v), c, s, k);
   });
 }
+#else
+constexpr bool kLayerLinearItself = false;
+#endif
+#if defined(TAVRIN_OWN_VECTOR)
 #elif TAVRIN_FN_SLEEF_ARRAYS && HWY_ARCH_X86_64 && HWY_TARGET <= HWY_AVX2
 // SLEEF's 256- and 512-bit variants over arrays (sleef_arrays.h).
 #if HWY_TARGET == HWY_AVX2
@@ -288,6 +295,8 @@ HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s)
 HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
   const D d;
   layer_sincos(n, t, s, c);
+  // The own layer's sincos gives (t, 1) there itself.
+  if (kLayerLinearItself) return;
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, t + k);
     const M linear = is_linear<L>(v);
@@ -301,6 +310,7 @@ HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) 
 HWY_INLINE void sines(size_t n, const double* t, double* s) {
   const D d;
   layer_sin(n, t, s);
+  if (kLayerLinearItself) return;
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, t + k);
     hn::Store(hn::IfThenElse(is_linear<L>(v), v, hn::Load(d, s + k)), d, s + k);

@@ -403,8 +403,8 @@ inline bool exp_all_ordinary(typename L::V ax) {
 //   709.782712893384 (overflow) and to 0 below -745.1332191019412; |x| <
 //   2^-54 -> 1 + x.
 // Accuracy (layer_report, 10^7 arguments per range): 0.56 ulp where the
-//   result is normal; 0.75 where it is subnormal, th + tail being rounded
-//   before the scaling rounds it again; within 1.4 ulp in the directed
+//   result is normal; 0.76 where it is subnormal, th + tail being rounded
+//   before the scaling rounds it again; within 1.18 ulp in the directed
 //   rounding modes.
 template <class L>
 inline typename L::V exp(typename L::V x) {
@@ -529,7 +529,7 @@ inline typename L::V hyperbolic(typename L::V a, typename L::M finite, double si
 //   710.4758600739439.
 // Accuracy (layer_report, 10^7 arguments per range): 0.73 ulp below 1/2
 //   (the series' 1 + z C(z) rounds z C(z) twice before the last addition),
-//   about 0.51 beyond; within 1.41 ulp in the directed rounding modes.
+//   0.55 beyond; within 1.41 ulp in the directed rounding modes.
 template <class L>
 inline typename L::V cosh(typename L::V x) {
   using V = typename L::V;
@@ -548,7 +548,7 @@ inline typename L::V cosh(typename L::V x) {
 // Special cases: +-0 -> +-0, +-inf -> +-inf, NaN -> NaN; |x| < 2^-27 -> x;
 //   overflow from 710.4758600739439.
 // Accuracy (layer_report, 10^7 arguments per range): 0.64 ulp below 1/2
-//   (the series), 0.58 beyond; within 1.47 ulp in the directed modes.
+//   (the series), 0.58 beyond; within 1.29 ulp in the directed modes.
 template <class L>
 inline typename L::V sinh(typename L::V x) {
   using V = typename L::V;
