@@ -13,11 +13,11 @@
 // (or), select, abs, neg, copysign, any and all (some or every lane of a
 // mask); low_bits(z, mask), the integer in the low bits of z's pattern as a
 // double; bit(z, mask), where those bits are not all zero; lookup(table, z),
-// table[j] per lane for j the low 4 bits of z's pattern (a table of 16); pow2(k), 2^k for
-// integer-valued k in
-// [-1022, 1023]; and reduce_large(x, large, rh, rl, q), which puts reduce_half_pi_large's reduction
-// of the lanes `large` of x into rh, rl and q (as kShifter + k mod 4, the form reduce_half_pi
-// gives).
+// table[j] per lane for j the low 4 bits of z's pattern (a table of 16);
+// pow2(k), 2^k for integer-valued k in [-1022, 1023]; and reduce_large(x,
+// large, rh, rl, q), which puts reduce_half_pi_large's reduction of the
+// lanes `large` of x into rh, rl and q (as kShifter + k mod 4, the form
+// circular_reduction gives).
 //
 // Where every lane of a vector (or the one double) takes the ordinary path,
 // a template skips the selections of the others, and where its lanes agree
