@@ -52,20 +52,14 @@
 #include "sleef_arrays.h"  // SLEEF's AVX and AVX-512 variants over arrays, as the kernels call them
 #endif
 
+#include "bench_support.h"
+
 namespace {
 
 using complex = std::complex<double>;
 constexpr double kPi = 0x1.921fb54442d18p+1;
 
-struct Rng {
-  std::uint64_t s;
-  double unit() {
-    s = s * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<double>(s >> 11) * 0x1p-53;
-  }
-  double uniform(double lo, double hi) { return lo + (hi - lo) * unit(); }
-  double sign(double x) { return unit() < 0.5 ? -x : x; }
-};
+using bench_support::Rng;
 
 // n of tan's arguments a + ib in the region, from the seed.
 std::vector<complex> region(const std::string& name, size_t n, std::uint64_t seed) {
@@ -291,15 +285,7 @@ void vector_calls(benchmark::State& state, const Pool& p) {
 #endif
 
 #if TAVRIN_SUBR_HAVE_HWY
-// run() with dispatch restricted to the target.
-template <class Run>
-void on_target(std::int64_t target, Run run) {
-  hwy::SetSupportedTargetsForTest(target);
-  hwy::GetChosenTarget().DeInit();
-  run();
-  hwy::SetSupportedTargetsForTest(0);
-  hwy::GetChosenTarget().DeInit();
-}
+using bench_support::on_target;
 #endif
 
 // The function's arguments in the region, made at the first use: arrays of

@@ -40,18 +40,13 @@
 #include "layer_sleef_arrays.h"
 #endif
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr double kPi = 0x1.921fb54442d18p+1;
 
-struct Rng {
-  std::uint64_t s;
-  double unit() {
-    s = s * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<double>(s >> 11) * 0x1p-53;
-  }
-  double uniform(double lo, double hi) { return lo + (hi - lo) * unit(); }
-};
+using bench_support::Rng;
 
 struct Range {
   const char* name;
@@ -186,15 +181,7 @@ const Range& range(const char* name) {
 }
 
 #if TAVRIN_SUBR_HAVE_HWY
-// The own layer's vector form with dispatch restricted to the target.
-template <class Run>
-void on_target(std::int64_t target, Run run) {
-  hwy::SetSupportedTargetsForTest(target);
-  hwy::GetChosenTarget().DeInit();
-  run();
-  hwy::SetSupportedTargetsForTest(0);
-  hwy::GetChosenTarget().DeInit();
-}
+using bench_support::on_target;
 #endif
 
 void register_all() {

@@ -26,8 +26,9 @@
 
 #include "mathlib.h"
 
-// With SLEEF's layer in the library (TAVRIN_SUBR_BATCH_SLEEF), _cchsh_n calls
-// the layer's functions on whole vectors (batch_targets.h).
+// With SLEEF's layer in the library (TAVRIN_SUBR_BATCH_SLEEF) or the own one
+// (TAVRIN_SUBR_BATCH_OWN), _cchsh_n runs the layer's functions on whole
+// vectors (batch_targets.h).
 #include "batch_targets.h"
 
 #undef HWY_TARGET_INCLUDE
@@ -38,7 +39,6 @@
 #include "batch_blocks.h"  // over_blocks and over_chunks, for the target being compiled
 #if TAVRIN_SUBR_BATCH_OWN
 #include "layer_lanes.h"  // the own layer's lane kit and templates, for the target
-#include "layer_steps.h"
 #endif
 #include "batch_targets.h"  // the layer's vectors for the target being compiled
 #include "steps.h"          // the templates, for the target being compiled

@@ -20,8 +20,10 @@
 // take _cosh and _sinh from the layer itself), the series from _ctans_n on
 // the elements whose denominator cancels (on all of them where most do).
 //
-// Over the C library's layer the kernels make the layer calls the scalar
-// function makes, element by element, and the rest in vectors. Over SLEEF's
+// Over the library's own layer (TAVRIN_SUBR_BATCH_OWN) the kernels run its
+// templates (mathlib/layer_steps.h) on vectors, whose lanes have the scalar
+// layer's bits. Over the C library's layer they make the layer calls the
+// scalar function makes, element by element, and the rest in vectors. Over SLEEF's
 // layer (TAVRIN_SUBR_BATCH_SLEEF) they call SLEEF's vector sincos, sin, exp,
 // cosh and sinh, whose lanes have the bits of the scalar layer. Lanes that
 // compute values nobody keeps (padding, linear pairs, other paths' elements,
@@ -67,7 +69,6 @@ using complex = std::complex<double>;
 #include "batch_blocks.h"  // over_blocks and over_chunks, for the target being compiled
 #if TAVRIN_SUBR_BATCH_OWN
 #include "layer_lanes.h"  // the own layer's lane kit and templates, for the target
-#include "layer_steps.h"
 #endif
 #include "batch_targets.h"   // the layer's vectors for the target being compiled
 #include "function_steps.h"  // the templates, for the target being compiled
@@ -203,12 +204,18 @@ HWY_INLINE void scatter(const Positions& p, const double* src, double* dst) {
 #define TAVRIN_FN_LAYER_VECTORS 1
 #endif
 
+// Whether the layer's sine and cosine are t and 1, and its hyperbolic cosine
+// and sine 1 and t, in the linear range (is_linear) by themselves, as the
+// own layer's are.
+#if defined(TAVRIN_OWN_VECTOR)
+constexpr bool kLayerLinearItself = true;
+#else
+constexpr bool kLayerLinearItself = false;
+#endif
+
 #ifdef TAVRIN_FN_LAYER_VECTORS
 
 #if defined(TAVRIN_OWN_VECTOR)
-// Whether the layer's sine and cosine are t and 1 in the linear range
-// (is_linear) by themselves, as the own layer's are.
-constexpr bool kLayerLinearItself = true;
 HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
   const D d;
   over_vectors(n, [&](size_t k) {
@@ -237,10 +244,6 @@ HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s)
     store_pair(TAVRIN_OWN_VECTOR(cosh)(v), TAVRIN_OWN_VECTOR(sinh)(v), c, s, k);
   });
 }
-#else
-constexpr bool kLayerLinearItself = false;
-#endif
-#if defined(TAVRIN_OWN_VECTOR)
 #elif TAVRIN_FN_SLEEF_ARRAYS && HWY_ARCH_X86_64 && HWY_TARGET <= HWY_AVX2
 // SLEEF's 256- and 512-bit variants over arrays (sleef_arrays.h).
 #if HWY_TARGET == HWY_AVX2
@@ -373,11 +376,7 @@ HWY_INLINE void direct_pairs(size_t n, const double* t, double* c, double* s) {
 // unit square went from 47 to 41 ns an element on AVX2 here, and the cosh
 // family's from 47 to 40; bench_complex_batch). Linear arguments make no
 // call and are kept out in any case.
-#if defined(TAVRIN_OWN_VECTOR)
-// Over the own layer's vectors cosh and sinh below 1/2 are their Taylor
-// polynomials, cheaper than gathering: the paths are never apart.
-HWY_INLINE bool paths_apart(size_t, size_t, size_t) { return false; }
-#elif defined(TAVRIN_FN_LAYER_VECTORS)
+#ifdef TAVRIN_FN_LAYER_VECTORS
 HWY_INLINE bool paths_apart(size_t n, size_t direct, size_t small_vectors) {
   return 16 * direct + 3 * n < 16 * hn::Lanes(D()) * small_vectors;
 }
@@ -403,6 +402,14 @@ constexpr bool kLanesOfOtherPaths = false;
 // paths_apart says so. t is padded.
 HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
   const D d;
+  // The own layer's _cosh and _sinh, which _cchsh takes for |t| <= 0.5, are
+  // (1, t) in the linear range by themselves: its pairs need no sorting.
+  if (kLayerLinearItself) {
+    _cchsh_n(n, t, ch, sh);
+    pad(ch, n, 1.0);
+    pad(sh, n, 0.0);
+    return;
+  }
   const size_t lanes = hn::Lanes(d);
   bool any_linear = false;
   size_t direct_lanes = 0;
