@@ -17,12 +17,6 @@ function(tavrin_library_objects obj)
   target_compile_options(${obj} PRIVATE
     $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-ffp-contract=off>
     $<$<CXX_COMPILER_ID:MSVC>:/fp:precise>)
-  # The floating-point flags are part of the results: Clang, which assumes
-  # by default that nobody reads them, would otherwise compute both sides of
-  # a branch (an overflow of the path not taken) and use signalling
-  # comparisons for quiet ones. GCC keeps them by default (-ftrapping-math).
-  target_compile_options(${obj} PRIVATE
-    $<$<CXX_COMPILER_ID:Clang,AppleClang>:-ffp-exception-behavior=maytrap>)
   # Plain C-callable code: nothing from the C++ runtime is needed to link it.
   target_compile_options(${obj} PRIVATE
     $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-fno-exceptions -fno-rtti>)

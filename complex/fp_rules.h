@@ -22,6 +22,10 @@
 // header functions used is unaffected.
 #ifdef __clang__
 #pragma clang fp contract(off)
+// The floating-point flags are part of the results: Clang assumes by default
+// that nobody reads them, and turns a quiet comparison into a signalling one
+// (a quiet NaN argument then raises invalid). GCC keeps them by default.
+#pragma clang fp exceptions(maytrap)
 #elif defined(__GNUC__)
 #pragma GCC optimize("fp-contract=off")
 #endif
