@@ -2,7 +2,6 @@
 // reduce_half_pi_large: Payne and Hanek's reduction by pi/2 (reduce_large.h).
 #include "reduce_large.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
