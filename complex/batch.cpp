@@ -74,9 +74,11 @@ void RedupiN(size_t n, const double* x, double* r) {
 }
 
 // Every lane runs the passes of the series with the same n and factorial
-// until its own stop test has held once; its sum is kept from that pass
-// (later passes go on computing it, unused). The factorial overflows in pass
-// 43, where every lane's test holds: the loop ends then at the latest.
+// until its own stop test has held once; its sum is kept from that pass.
+// Later passes go on computing it, unused, with X = Y = 0: its terms are then
+// 0 and raise no flag, where its powers of X and Y would underflow while
+// other lanes go on. The factorial overflows in pass 43, where every lane's
+// test holds: the loop ends then at the latest.
 void CtansN(size_t n, const double* z, double* out_d) {
   const D d;
   double* const outs[1] = {out_d};
@@ -96,6 +98,8 @@ void CtansN(size_t n, const double* z, double* out_d) {
       const V rel = series_pass<VectorLanes>(last_factor, f, px, py, sum, xx, yy);
       kept = hn::IfThenElse(live, sum, kept);
       live = hn::And(live, series_goes_on<VectorLanes>(rel));
+      xx = hn::IfThenElseZero(live, xx);
+      yy = hn::IfThenElseZero(live, yy);
     } while (!hn::AllFalse(d, live));
     hn::StoreU(kept, d, out[0]);
   });
@@ -130,7 +134,13 @@ constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
 // on every lane of v).
 #undef TAVRIN_LAYER_VECTORS
 #ifdef TAVRIN_SLEEF_VECTOR
-#define TAVRIN_LAYER_VECTORS(f, v) from_raw(TAVRIN_SLEEF_VECTOR(f)((v).raw))
+// (v is evaluated in the caller's rounding mode, SLEEF's f in round to
+// nearest.)
+#define TAVRIN_LAYER_VECTORS(f, v)                    \
+  [&](const V arg) {                                  \
+    const TavrinSleefToNearest nearest;               \
+    return from_raw(TAVRIN_SLEEF_VECTOR(f)(arg.raw)); \
+  }(v)
 #elif defined(TAVRIN_OWN_VECTOR)
 #define TAVRIN_LAYER_VECTORS(f, v) TAVRIN_OWN_VECTOR(f)(v)
 #endif

@@ -28,8 +28,13 @@
 // cosh and sinh, whose lanes have the bits of the scalar layer. Lanes that
 // compute values nobody keeps (padding, linear pairs, other paths' elements,
 // the series of elements that do not cancel) may raise floating-point
-// exception flags the scalar calls would not.
+// exception flags the scalar calls would not: each chunk runs with the
+// caller's flags held, and a chunk whose vectors raised invalid, overflow,
+// underflow or divide-by-zero is computed again by the scalar function,
+// whose flags (and bits, the same) are then the chunk's. Inexact, which C
+// leaves unspecified for its library, is as the vectors raise it.
 // Without Highway each batch form is a loop over the scalar function.
+#include <cfenv>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -91,7 +96,11 @@ struct VectorLanes : tavrin::HWY_NAMESPACE::VectorLanesBase {
   // is given finite arguments only).
   static V min(V a, V b) { return hn::Min(a, b); }
   static V max(V a, V b) { return hn::Max(a, b); }
-  static V round_to_integer(V v) { return (v + set(kRoundToInteger)) - set(kRoundToInteger); }
+  static V round_to_integer(V v) {
+    const V t = (v + set(kRoundToInteger)) - set(kRoundToInteger);
+    const V rest = v - t;
+    return select(rest > set(kHalf), t + set(1.0), select(rest < set(-kHalf), t - set(1.0), t));
+  }
   // 2^k for integer-valued k in [-1022, 1023], from its bit pattern.
   static V pow2(V k) {
     const hn::RebindToSigned<D> di;
@@ -194,6 +203,22 @@ HWY_INLINE void scatter(const Positions& p, const double* src, double* dst) {
   for (size_t k = 0; k < p.n; ++k) dst[p[k]] = src[k];
 }
 
+// t with its lanes in the linear range (is_linear) replaced by 0, in zeroed,
+// where it has such lanes (else t itself): the layer's polynomials at a tiny
+// t underflow, which the scalar functions, taking (t, 1) or (1, t) there
+// without a call, do not.
+HWY_INLINE const double* linear_at_zero(size_t n, const double* t, double* zeroed) {
+  const D d;
+  bool any = false;
+  over_vectors(n, [&](size_t k) {
+    const V v = hn::Load(d, t + k);
+    const M linear = is_linear<L>(v);
+    any = any || !hn::AllFalse(d, linear);
+    hn::Store(hn::IfThenZeroElse(linear, v), d, zeroed + k);
+  });
+  return any ? zeroed : t;
+}
+
 // ---- the layer's functions -------------------------------------------------
 
 // Over the own layer's templates or SLEEF's vector functions, the layer's
@@ -252,20 +277,25 @@ HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s)
 #define TAVRIN_SLEEF_ARRAY(f) tavrin_sleef_##f##_avx512
 #endif
 HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
+  const TavrinSleefToNearest nearest;
   TAVRIN_SLEEF_ARRAY(sincos)(whole(n), t, s, c);
 }
 HWY_INLINE void layer_sin(size_t n, const double* t, double* s) {
+  const TavrinSleefToNearest nearest;
   TAVRIN_SLEEF_ARRAY(sin)(whole(n), t, s);
 }
 HWY_INLINE void layer_exp(size_t n, const double* x, double* e) {
+  const TavrinSleefToNearest nearest;
   TAVRIN_SLEEF_ARRAY(exp)(whole(n), x, e);
 }
 HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s) {
+  const TavrinSleefToNearest nearest;
   TAVRIN_SLEEF_ARRAY(cosh_sinh)(whole(n), x, c, s);
 }
 #undef TAVRIN_SLEEF_ARRAY
 #else
 HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
+  const TavrinSleefToNearest nearest;
   const D d;
   over_vectors(n, [&](size_t k) {
     const auto sc = TAVRIN_SLEEF_VECTOR(sincos)(hn::Load(d, t + k).raw);
@@ -273,18 +303,21 @@ HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
   });
 }
 HWY_INLINE void layer_sin(size_t n, const double* t, double* s) {
+  const TavrinSleefToNearest nearest;
   const D d;
   over_vectors(n, [&](size_t k) {
     hn::Store(V{TAVRIN_SLEEF_VECTOR(sin)(hn::Load(d, t + k).raw)}, d, s + k);
   });
 }
 HWY_INLINE void layer_exp(size_t n, const double* x, double* e) {
+  const TavrinSleefToNearest nearest;
   const D d;
   over_vectors(n, [&](size_t k) {
     hn::Store(V{TAVRIN_SLEEF_VECTOR(exp)(hn::Load(d, x + k).raw)}, d, e + k);
   });
 }
 HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s) {
+  const TavrinSleefToNearest nearest;
   const D d;
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, x + k);
@@ -297,9 +330,10 @@ HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s)
 // else the layer's sincos, on whole vectors (t padded).
 HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
   const D d;
-  layer_sincos(n, t, s, c);
-  // The own layer's sincos gives (t, 1) there itself.
-  if (kLayerLinearItself) return;
+  Column zeroed;
+  const double* u = linear_at_zero(n, t, zeroed);
+  layer_sincos(n, u, s, c);
+  if (u == t) return;
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, t + k);
     const M linear = is_linear<L>(v);
@@ -312,8 +346,10 @@ HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) 
 // the layer's sin, on whole vectors (t padded).
 HWY_INLINE void sines(size_t n, const double* t, double* s) {
   const D d;
-  layer_sin(n, t, s);
-  if (kLayerLinearItself) return;
+  Column zeroed;
+  const double* u = linear_at_zero(n, t, zeroed);
+  layer_sin(n, u, s);
+  if (u == t) return;
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, t + k);
     hn::Store(hn::IfThenElse(is_linear<L>(v), v, hn::Load(d, s + k)), d, s + k);
@@ -402,10 +438,22 @@ constexpr bool kLanesOfOtherPaths = false;
 // paths_apart says so. t is padded.
 HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
   const D d;
+  Column zeroed;
+  // (1, t) over the lanes of the linear range, _cchsh_n's pair at 0 there.
+  const auto linear_pairs = [&] {
+    over_vectors(n, [&](size_t k) {
+      const V v = hn::Load(d, t + k);
+      const M linear = is_linear<L>(v);
+      store_pair(hn::IfThenElse(linear, hn::Set(d, 1.0), hn::Load(d, ch + k)),
+                 hn::IfThenElse(linear, v, hn::Load(d, sh + k)), ch, sh, k);
+    });
+  };
   // The own layer's _cosh and _sinh, which _cchsh takes for |t| <= 0.5, are
-  // (1, t) in the linear range by themselves: its pairs need no sorting.
+  // vectors without branches: its pairs need no sorting.
   if (kLayerLinearItself) {
-    _cchsh_n(n, t, ch, sh);
+    const double* u = linear_at_zero(n, t, zeroed);
+    _cchsh_n(n, u, ch, sh);
+    if (u != t) linear_pairs();
     pad(ch, n, 1.0);
     pad(sh, n, 0.0);
     return;
@@ -424,15 +472,8 @@ HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* 
     small_vectors += !hn::AllFalse(d, small);
   });
   if ((kLanesOfOtherPaths || !any_linear) && !paths_apart(n, direct_lanes, small_vectors)) {
-    _cchsh_n(n, t, ch, sh);
-    if (any_linear) {
-      over_vectors(n, [&](size_t k) {
-        const V v = hn::Load(d, t + k);
-        const M linear = is_linear<L>(v);
-        store_pair(hn::IfThenElse(linear, hn::Set(d, 1.0), hn::Load(d, ch + k)),
-                   hn::IfThenElse(linear, v, hn::Load(d, sh + k)), ch, sh, k);
-      });
-    }
+    _cchsh_n(n, any_linear ? linear_at_zero(n, t, zeroed) : t, ch, sh);
+    if (any_linear) linear_pairs();
   } else {
     // The linear pair everywhere, then each path's arguments compressed
     // together (with their positions) and their pairs written back. Where the
@@ -513,6 +554,23 @@ HWY_INLINE void scaled_parts(size_t n, const double* x, bool half, const double*
 // x + iy for the others): main and second, the masks of its two vector paths;
 // main_path and second_path, which compute n gathered elements (padded) into
 // re and im; and scalar, the scalar function for the other elements.
+
+// The argument of _ctans_n's lanes that hold no element: 1.5859375 + 0i,
+// 2a = pi + 0.0303 (X = 9.2e-4, Y = 0). Its series ends after three passes,
+// no later than a pole's, and its terms stay normal through every pass the
+// lanes of the denominator's series need: at 0 the stop quotient would be
+// 0/0, and nearer a pole the powers of X would underflow while the other
+// lanes go on. 0x3FF9600000000000 = 1.5859375
+constexpr double kSeriesQuiet = 0x1.96p+0;
+TAVRIN_FN_BITS_ARE(kSeriesQuiet, 0x3FF9600000000000u);
+
+// The arguments of _ctans_n for the lanes of `live`, interleaved at z; the
+// others' kSeriesQuiet.
+HWY_INLINE void series_arguments(M live, V a, V b, double* z) {
+  const D d;
+  hn::StoreInterleaved2(hn::IfThenElse(live, a, hn::Set(d, kSeriesQuiet)),
+                        hn::IfThenElseZero(live, b), d, z);
+}
 
 // tan(a + ib): the main path for |b| <= 20 (|a| below 2^1022, where 2a is
 // finite), the saturated one for |b| > 20.
@@ -606,10 +664,10 @@ struct TanFamily {
     HWY_ALIGN double z[2 * kChunk + 2 * kMaxLanes];
     Column series;
     over_vectors(n, [&](size_t k) {
-      hn::StoreInterleaved2(hn::Load(d, a + k), hn::Load(d, b + k), d, z + 2 * k);
+      const M live = hn::FirstN(d, n - k);
+      series_arguments(live, hn::Load(d, a + k), hn::Load(d, b + k), z + 2 * k);
     });
-    _ctans_n(n, reinterpret_cast<const complex*>(z), series);
-    pad(series, n, 1.0);
+    _ctans_n(whole(n), reinterpret_cast<const complex*>(z), series);
     over_vectors(n, [&](size_t k) {
       const V av = hn::Load(d, a + k);
       const V tb = doubled<L>(hn::Load(d, b + k));
@@ -666,22 +724,21 @@ struct TanFamily {
       over_vectors(n, [&](size_t k) {
         const V av = hn::Load(d, a + k);
         const V bv = hn::Load(d, b + k);
-        if (all) {
-          hn::StoreInterleaved2(av, bv, d, z + 2 * k);
-          return;
-        }
         M series, far;
         masks(k, series, far);
+        if (all) {
+          series_arguments(series, av, bv, z + 2 * k);
+          return;
+        }
         m = append_lanes<2>(series, k, {av, bv}, {series_a.v, series_b.v}, at, m);
       });
       if (!all) {
-        pad(series_a, m, 0.0);
-        pad(series_b, m, 0.0);
         over_vectors(m, [&](size_t k) {
-          hn::StoreInterleaved2(hn::Load(d, series_a + k), hn::Load(d, series_b + k), d, z + 2 * k);
+          series_arguments(hn::FirstN(d, m - k), hn::Load(d, series_a + k),
+                           hn::Load(d, series_b + k), z + 2 * k);
         });
       }
-      _ctans_n(all ? n : m, reinterpret_cast<const complex*>(z), series_d);
+      _ctans_n(whole(all ? n : m), reinterpret_cast<const complex*>(z), series_d);
       over_vectors(n, [&](size_t k) {
         M series, far;
         masks(k, series, far);
@@ -706,10 +763,12 @@ struct TanFamily {
       over_vectors(n, [&](size_t k) {
         M series, far;
         masks(k, series, far);
-        const V av = hn::Load(d, a + k);
-        const V s2 = hn::Load(d, s2a + k);
+        // The lanes of the series only, the others at kSeriesQuiet: the
+        // tests and squares of theirs could underflow or overflow.
+        const V sa = hn::IfThenElse(series, hn::Load(d, a + k), hn::Set(d, kSeriesQuiet));
+        const V s2 = hn::IfThenElseZero(series, hn::Load(d, s2a + k));
         const V dv = hn::Load(d, final_d + k);
-        const M serves = tan_series_serves<L>(av, s2, dv);
+        const M serves = tan_series_serves<L>(sa, s2, dv);
         if (!hn::AllFalse(d, hn::Or(far, hn::AndNot(serves, series)))) {
           for (size_t j = k; j < k + lanes && j < n; ++j) {
             if (!tan_cancels<ScalarLanes>(sum[j], c2a[j])) continue;
@@ -723,9 +782,9 @@ struct TanFamily {
         const M served = hn::And(series, serves);
         if (hn::AllFalse(d, served)) return;
         V t, x, lo;
-        pole_reduction<L>(av, t, x, lo);
-        const V corrected =
-            dv + tan_series_correction<L>(av, doubled<L>(hn::Load(d, b + k)), s2, x, lo);
+        pole_reduction<L>(sa, t, x, lo);
+        const V tb = doubled<L>(hn::IfThenElseZero(series, hn::Load(d, b + k)));
+        const V corrected = dv + tan_series_correction<L>(sa, tb, s2, x, lo);
         hn::Store(hn::IfThenElse(served, corrected, hn::Load(d, final_d + k)), d, final_d + k);
       });
     }
@@ -759,6 +818,11 @@ struct TanFamily {
   }
 
   static complex scalar(double a, double b) { return tavrin_ctan(complex(a, b)); }
+  // Points of each path that raise no flag.
+  static constexpr complex kQuietMain{0.5, 0.5};
+  static constexpr complex kQuietSecond{0.5, 30.0};
+  static constexpr bool kFoldsReal = true;
+  static void parity(V a, V b, V& re, V& im) { odd_parity<L>(a, b, re, im); }
 };
 
 // cosh(x + iy) (kSinh false) and sinh(x + iy) (kSinh true): the main path for
@@ -792,20 +856,23 @@ struct HyperbolicFamily {
 
   static HWY_NOINLINE void second_path(size_t n, const double* x, const double* y, double* re,
                                        double* im) {
-    const D d;
-    Column sy, cy, ax;
+    Column sy, cy;
     circular_pairs(n, y, sy, cy);
-    over_vectors(n, [&](size_t k) { hn::Store(hn::Abs(hn::Load(d, x + k)), d, ax + k); });
-    scaled_parts(n, ax, true, cy, sy, re, im);
-    // The odd part (sinh x) takes x's sign.
-    double* odd = kSinh ? re : im;
-    over_vectors(n, [&](size_t k) {
-      hn::Store(odd_sign<L>(hn::Load(d, x + k), hn::Load(d, odd + k)), d, odd + k);
-    });
+    scaled_parts(n, x, true, cy, sy, re, im);
   }
 
   static complex scalar(double x, double y) {
     return kSinh ? tavrin_csinh(complex(x, y)) : tavrin_ccosh(complex(x, y));
+  }
+  static constexpr complex kQuietMain{0.5, 0.5};
+  static constexpr complex kQuietSecond{710.0, 0.5};
+  static constexpr bool kFoldsReal = true;
+  static void parity(V x, V y, V& re, V& im) {
+    if (kSinh) {
+      odd_parity<L>(x, y, re, im);
+    } else {
+      even_parity<L>(x, y, re, im);
+    }
   }
 };
 
@@ -845,6 +912,11 @@ struct ExpFamily {
   }
 
   static complex scalar(double x, double y) { return tavrin_cexp(complex(x, y)); }
+  static constexpr complex kQuietMain{0.5, 0.5};
+  static constexpr complex kQuietSecond{709.5, 0.5};
+  // exp is computed at x + i|y|: only y's sign is put back.
+  static constexpr bool kFoldsReal = false;
+  static void parity(V x, V y, V& re, V& im) { exp_parity<L>(x, y, re, im); }
 };
 
 // ---- the chunks --------------------------------------------------------------
@@ -853,16 +925,53 @@ struct ExpFamily {
 // function.
 enum Path : std::uint32_t { kMain, kSecond, kScalar };
 
+// The flags a chunk's vectors may raise for lanes they do not keep.
+constexpr int kHeldFlags = FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO;
+
+// The caller's held flags, cleared for the kernel, and raised again with the
+// kernel's own at the end.
+class HeldFlags {
+ public:
+  HeldFlags() : caller_(std::fetestexcept(kHeldFlags)) {
+    if (caller_ != 0) std::feclearexcept(caller_);
+  }
+  ~HeldFlags() {
+    if ((caller_ | raised_) != 0) std::feraiseexcept(caller_ | raised_);
+  }
+  HeldFlags(const HeldFlags&) = delete;
+  HeldFlags& operator=(const HeldFlags&) = delete;
+  // Whether the vectors raised a held flag since the last check; then clear.
+  bool vectors_raised() {
+    if (std::fetestexcept(kHeldFlags) == 0) return false;
+    std::feclearexcept(kHeldFlags);
+    return true;
+  }
+  // Keeps what the scalar function raised, and clears it.
+  void keep_scalar_flags() {
+    const int raised = std::fetestexcept(kHeldFlags);
+    if (raised == 0) return;
+    raised_ |= raised;
+    std::feclearexcept(raised);
+  }
+
+ private:
+  const int caller_;
+  int raised_ = 0;
+};
+
 // The function F over the array: z rotated by i first where kRotateIn (cos,
 // sin, tanh from cosh, sinh, tan), the result by -i where kRotateOut (sin,
-// tanh). All inputs of a chunk are read before its results are stored.
+// tanh). As the scalar functions, F is computed at |p| + i|q| (p + i|q|
+// where F keeps p's sign, kFoldsReal false) and the signs put back by its
+// parity. All inputs of a chunk are read before its results are stored.
 template <class F, bool kRotateIn, bool kRotateOut>
 void over_array(size_t n, const double* z, double* w) {
   const D d;
   const size_t lanes = hn::Lanes(d);
-  Column p, q, re, im, path;
+  Column p, q, sp, sq, re, im, path;
+  HeldFlags flags;
   over_chunks<kChunk>(n, [&](size_t i, size_t count) {
-    double* const parts[2] = {p, q};
+    double* const parts[4] = {p, q, sp, sq};
     over_blocks<2>(count, z + 2 * i, parts, [&](const double* in, double* const* out, size_t) {
       V u, v, pv, qv;
       hn::LoadInterleaved2(d, in, u, v);
@@ -872,15 +981,20 @@ void over_array(size_t n, const double* z, double* w) {
         pv = u;
         qv = v;
       }
-      hn::Store(pv, d, out[0]);
-      hn::Store(qv, d, out[1]);
+      hn::Store(F::kFoldsReal ? hn::Abs(pv) : pv, d, out[0]);
+      hn::Store(hn::Abs(qv), d, out[1]);
+      hn::Store(pv, d, out[2]);
+      hn::Store(qv, d, out[3]);
     });
     pad(p, count, 0.0);
     pad(q, count, 0.0);
     bool all_main = true;
     over_vectors(count, [&](size_t k) {
-      const V pv = hn::Load(d, p + k);
-      const V qv = hn::Load(d, q + k);
+      // NaN lanes as infinities, which take the scalar function too: some
+      // targets' ordered comparisons signal invalid for NaN.
+      const V inf = hn::Set(d, HUGE_VAL);
+      const V pv = hn::IfThenElse(hn::IsNaN(hn::Load(d, p + k)), inf, hn::Load(d, p + k));
+      const V qv = hn::IfThenElse(hn::IsNaN(hn::Load(d, q + k)), inf, hn::Load(d, q + k));
       const V code = hn::IfThenElse(
           F::main(pv, qv), hn::Set(d, kMain),
           hn::IfThenElse(F::second(pv, qv), hn::Set(d, kSecond), hn::Set(d, kScalar)));
@@ -913,7 +1027,18 @@ void over_array(size_t n, const double* z, double* w) {
       // elements runs over the whole chunk in place, and the others write
       // their elements over it.
       const Path in_place = counts[kSecond] > counts[kMain] ? kSecond : kMain;
-      if (kLanesOfOtherPaths) run(in_place, count, p, q, re, im);
+      if (kLanesOfOtherPaths) {
+        // The other paths' lanes at the path's quiet point, where it raises
+        // no flag.
+        const complex quiet = in_place == kMain ? F::kQuietMain : F::kQuietSecond;
+        Column qp, qq;
+        over_vectors(count, [&](size_t k) {
+          const M own = hn::Eq(hn::Load(d, path + k), hn::Set(d, in_place));
+          hn::Store(hn::IfThenElse(own, hn::Load(d, p + k), hn::Set(d, quiet.real())), d, qp + k);
+          hn::Store(hn::IfThenElse(own, hn::Load(d, q + k), hn::Set(d, quiet.imag())), d, qq + k);
+        });
+        run(in_place, count, qp, qq, re, im);
+      }
       const auto gathered = [&](Path which) {
         return counts[which] != 0 && !(kLanesOfOtherPaths && which == in_place);
       };
@@ -942,13 +1067,24 @@ void over_array(size_t n, const double* z, double* w) {
         im[j] = r.imag();
       }
     }
+    // Where the vectors raised a held flag, the scalar function again: its
+    // flags, not theirs, are the chunk's.
+    if (flags.vectors_raised()) {
+      for (size_t j = 0; j < count; ++j) {
+        const complex r = F::scalar(p[j], q[j]);
+        re[j] = r.real();
+        im[j] = r.imag();
+      }
+      flags.keep_scalar_flags();
+    }
     // Interleaved again, rotated where asked; the last partial block through
     // a copy.
     double* const out = w + 2 * i;
     size_t k = 0;
     const auto result = [&](size_t at, V& u, V& v) {
-      const V rv = hn::Load(d, re + at);
-      const V iv = hn::Load(d, im + at);
+      V rv = hn::Load(d, re + at);
+      V iv = hn::Load(d, im + at);
+      F::parity(hn::Load(d, sp + at), hn::Load(d, sq + at), rv, iv);
       if (kRotateOut) {
         times_minus_i<L>(rv, iv, u, v);
       } else {
@@ -964,6 +1100,8 @@ void over_array(size_t n, const double* z, double* w) {
     if (k < count) {
       pad(re, count, 0.0);
       pad(im, count, 0.0);
+      pad(sp, count, 0.0);
+      pad(sq, count, 0.0);
       HWY_ALIGN double last[2 * kMaxLanes];
       V u, v;
       result(k, u, v);

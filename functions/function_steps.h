@@ -153,9 +153,14 @@ constexpr double kInvLn2 = 0x1.71547652b82fep+0;
 TAVRIN_FN_BITS_ARE(kInvLn2, 0x3FF71547652B82FEu);
 
 // 0x4338000000000000 = 1.5 * 2^52: adding and subtracting it rounds a double
-// of magnitude below 2^51 to the nearest integer (ties to even).
+// of magnitude below 2^51 to the nearest integer (ties to even) in round to
+// nearest; in a directed mode the sum rounds to the integer below or above,
+// and the rest v - t (exact) beyond 1/2 takes it one step back.
+// 0x3FE0000000000000 = 0.5
 constexpr double kRoundToInteger = 0x1.8p+52;
 TAVRIN_FN_BITS_ARE(kRoundToInteger, 0x4338000000000000u);
+constexpr double kHalf = 0.5;
+TAVRIN_FN_BITS_ARE(kHalf, 0x3FE0000000000000u);
 
 // The first power of two applied to E: 2^1000 where x > 0 (E 2^1000 times a
 // cosine or sine stays normal down to the smallest subnormal factor), and
@@ -182,7 +187,12 @@ struct ScalarLanes {
   static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
   static double min(double a, double b) { return a < b ? a : b; }
   static double max(double a, double b) { return a > b ? a : b; }
-  static double round_to_integer(double v) { return (v + kRoundToInteger) - kRoundToInteger; }
+  static double round_to_integer(double v) {
+    const double t = (v + kRoundToInteger) - kRoundToInteger;
+    const double rest = v - t;
+    if (rest > kHalf) return t + 1.0;
+    return rest < -kHalf ? t - 1.0 : t;
+  }
   // 2^k for an integer-valued k in [-1022, 1023], from its bit pattern.
   static double pow2(double k) {
     const std::uint64_t bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(k) + 1023)
@@ -278,10 +288,36 @@ inline typename L::V exp_halved_scale(typename L::V k) {
   return k - L::set(1.0);
 }
 
-// v with the sign of the odd function's argument x applied: -v where x < 0.
+// ---- symmetry ----------------------------------------------------------------
+
+// The functions are computed at |a| + i|b| (exp at a + i|b|) and the signs
+// put back by parity, so that f(conj z) = conj f(z), and f(-z) = -f(z) or
+// f(z), hold bit for bit whatever the layer's own symmetry. The sign is that
+// of the sign bit (a NaN's included); the products with +-1 are exact in
+// every rounding mode.
 template <class L>
-inline typename L::V odd_sign(typename L::V x, typename L::V v) {
-  return L::select(x < L::set(0.0), L::neg(v), v);
+inline typename L::V sign_of(typename L::V s) {
+  return L::copysign(L::set(1.0), s);
+}
+
+// tan and sinh (and through the rotations tanh and sin): the real part odd
+// in a and even in b, the imaginary part even in a and odd in b.
+template <class L>
+inline void odd_parity(typename L::V a, typename L::V b, typename L::V& re, typename L::V& im) {
+  re = sign_of<L>(a) * re;
+  im = sign_of<L>(b) * im;
+}
+
+// cosh (and cos): the real part even in both, the imaginary part odd in each.
+template <class L>
+inline void even_parity(typename L::V a, typename L::V b, typename L::V&, typename L::V& im) {
+  im = (sign_of<L>(a) * sign_of<L>(b)) * im;
+}
+
+// exp: the imaginary part odd in b.
+template <class L>
+inline void exp_parity(typename L::V, typename L::V b, typename L::V&, typename L::V& im) {
+  im = sign_of<L>(b) * im;
 }
 
 // ---- products with cos y and sin y ------------------------------------------
@@ -343,11 +379,12 @@ inline typename L::M tan_exp_twice(typename L::V b) {
 }
 
 // The exponential's argument of the saturated real part: -2|b|, or -|b|
-// where it is applied twice.
+// where it is applied twice (|b| * 2 is not formed there, where it could
+// overflow).
 template <class L>
 inline typename L::V tan_saturated_exp_arg(typename L::V b, typename L::M twice) {
   const typename L::V bb = L::abs(b);
-  return L::select(twice, L::neg(bb), L::neg(bb + bb));
+  return L::neg(bb * L::select(twice, L::set(1.0), L::set(2.0)));
 }
 
 // The imaginary part where tanh 2b has saturated: +-1, the sign of b.
@@ -495,10 +532,12 @@ inline typename L::V tan_far_denominator(typename L::V ca, typename L::V ch, typ
 // The real part where tanh 2b has saturated (|b| > 20): sin 2a / cosh 2b =
 // 2 sin 2a e^-2|b|, with e = e^-2|b| (|b| <= 354), else e = e^-|b| applied
 // twice. The imaginary part is +-1.
+// (r * 1 where e is applied once: the product r * e is not formed there,
+// where it could underflow.)
 template <class L>
 inline typename L::V tan_saturated_real(typename L::V s2a, typename L::V e, typename L::M twice) {
   const typename L::V r = (s2a + s2a) * e;
-  return L::select(twice, r * e, r);
+  return r * L::select(twice, e, L::set(1.0));
 }
 
 }  // namespace TAVRIN_FUNCTION_STEPS_NAMESPACE

@@ -178,11 +178,23 @@ complex tan_finite(double a, double b) {
   return {re, im};
 }
 
+// w, computed at |a| + i|b| (exp at a + i|b|), with the signs of a and b put
+// back by the function's parity (odd_parity, even_parity, exp_parity).
+template <class Parity>
+inline complex signs_back(Parity parity, double a, double b, complex w) {
+  double re = w.real(), im = w.imag();
+  parity(a, b, re, im);
+  return {re, im};
+}
+
 // Kept out of line: inlined into tavrin_ctan, GCC 12 stores both parts and
 // reloads them as one vector, a failed store forward on every call.
 TAVRIN_FN_NOINLINE complex tan_parts(double a, double b) {
-  if (!std::isfinite(a) || !std::isfinite(b)) return tan_special(a, b);
-  return tan_finite(a, b);
+  const double aa = std::fabs(a);
+  const double ab = std::fabs(b);
+  const complex w =
+      !std::isfinite(a) || !std::isfinite(b) ? tan_special(aa, ab) : tan_finite(aa, ab);
+  return signs_back(odd_parity<ScalarLanes>, a, b, w);
 }
 
 // ---- e^x times cos y and sin y ---------------------------------------------
@@ -201,7 +213,8 @@ TAVRIN_FN_COLD complex exp_scaled_cis(double x, bool half, double cy, double sy)
 
 // ---- cosh, sinh ------------------------------------------------------------
 
-// cosh(x + iy) (sinh = false) or sinh(x + iy) (sinh = true), x and y finite:
+// cosh(x + iy) (sinh = false) or sinh(x + iy) (sinh = true), x and y finite
+// and x >= 0:
 // cosh x cos y + i sinh x sin y, sinh x cos y + i cosh x sin y, the pair from
 // _cchsh(x). For |x| > 709 cosh |x| = sinh |x| = e^|x|/2 (e^-2|x| is far below
 // an ulp), taken as E 2^k so that a product that is a finite double is that
@@ -219,10 +232,7 @@ complex hyperbolic_finite(double x, double y, bool sinh) {
     }
     return {re, im};
   }
-  const complex w = exp_scaled_cis(std::fabs(x), true, cy, sy);
-  // The odd part (sinh x) takes x's sign.
-  if (sinh) return {odd_sign<ScalarLanes>(x, w.real()), w.imag()};
-  return {w.real(), odd_sign<ScalarLanes>(x, w.imag())};
+  return exp_scaled_cis(x, true, cy, sy);
 }
 
 // A zero whose sign is the product of the signs of u and v (sign bits, NaNs
@@ -334,10 +344,11 @@ extern "C" complex tavrin_ctanh(complex z) {
 // Accuracy: 3.97 ulp (the unit square, where _cchsh's e/2 - 0.5/e cancels
 //   just above |x| = 0.5), 3.08 elsewhere.
 extern "C" complex tavrin_ccosh(complex z) {
-  const double x = z.real();
-  const double y = z.imag();
-  if (!std::isfinite(x) || !std::isfinite(y)) return cosh_special(x, y);
-  return hyperbolic_finite(x, y, false);
+  const double x = std::fabs(z.real());
+  const double y = std::fabs(z.imag());
+  const complex w =
+      !std::isfinite(x) || !std::isfinite(y) ? cosh_special(x, y) : hyperbolic_finite(x, y, false);
+  return signs_back(even_parity<ScalarLanes>, z.real(), z.imag(), w);
 }
 
 // tavrin_ccos: cos z = cosh(iz) = cosh(-b + ia). Accuracy: as tavrin_ccosh.
@@ -350,10 +361,11 @@ extern "C" complex tavrin_ccos(complex z) {
 // tavrin_csinh: sinh(x + iy) = sinh x cos y + i cosh x sin y.
 // Accuracy: 3.88 ulp (the unit square), 3.08 elsewhere.
 extern "C" complex tavrin_csinh(complex z) {
-  const double x = z.real();
-  const double y = z.imag();
-  if (!std::isfinite(x) || !std::isfinite(y)) return sinh_special(x, y);
-  return hyperbolic_finite(x, y, true);
+  const double x = std::fabs(z.real());
+  const double y = std::fabs(z.imag());
+  const complex w =
+      !std::isfinite(x) || !std::isfinite(y) ? sinh_special(x, y) : hyperbolic_finite(x, y, true);
+  return signs_back(odd_parity<ScalarLanes>, z.real(), z.imag(), w);
 }
 
 // tavrin_csin: sin z = -i sinh(iz): sin(a + ib) = v - iu for u + iv =
@@ -369,7 +381,7 @@ extern "C" complex tavrin_csin(complex z) {
 // tavrin_cexp: e^(x + iy) = e^x (cos y + i sin y). Accuracy: 2.00 ulp.
 extern "C" complex tavrin_cexp(complex z) {
   const double x = z.real();
-  const double y = z.imag();
-  if (!std::isfinite(x) || !std::isfinite(y)) return exp_special(x, y);
-  return exp_finite(x, y);
+  const double y = std::fabs(z.imag());
+  const complex w = !std::isfinite(x) || !std::isfinite(y) ? exp_special(x, y) : exp_finite(x, y);
+  return signs_back(exp_parity<ScalarLanes>, x, z.imag(), w);
 }

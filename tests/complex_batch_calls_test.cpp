@@ -4,38 +4,46 @@
 // makes exactly the layer calls the scalar function makes for its elements,
 // with the same argument bits, none more and none fewer. The order across
 // elements is free (the kernels gather each path's elements), so the calls
-// are compared as sorted lists.
+// are compared as sorted lists. The elements are those whose scalar function
+// raises no invalid, overflow, underflow or divide-by-zero flag: a chunk
+// whose vectors raise one is computed again by the scalar function, and its
+// calls are made twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <complex>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/complex_functions.h"
 #include "support/complex_inputs.h"
 #include "support/dispatch_targets.h"
 #include "support/recording_mathlib.h"
-#include "tavrin_complex.h"
 
 namespace {
 
 using complex = std::complex<double>;
 using Call = std::pair<std::string, std::uint64_t>;
 
-struct Function {
-  const char* name;
-  complex (*scalar)(complex);
-  void (*batch)(size_t, const complex*, complex*);
-};
+using complex_functions::Function;
+using complex_functions::kFunctions;
 
-const Function kFunctions[] = {
-    {"ctan", tavrin_ctan, tavrin_ctan_n}, {"ctanh", tavrin_ctanh, tavrin_ctanh_n},
-    {"ccos", tavrin_ccos, tavrin_ccos_n}, {"ccosh", tavrin_ccosh, tavrin_ccosh_n},
-    {"csin", tavrin_csin, tavrin_csin_n}, {"csinh", tavrin_csinh, tavrin_csinh_n},
-    {"cexp", tavrin_cexp, tavrin_cexp_n},
-};
+// The elements of z whose scalar function raises none of the flags that
+// send a chunk to the scalar function again.
+std::vector<complex> quiet(const Function& f, const std::vector<complex>& z) {
+  constexpr int kHeld = FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO;
+  std::vector<complex> v;
+  for (const complex& x : z) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    f.scalar(x);
+    if (std::fetestexcept(kHeld) == 0) v.push_back(x);
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return v;
+}
 
 // The calls recorded since the last start, sorted.
 std::vector<Call> recorded() {
@@ -65,7 +73,8 @@ TEST(ComplexBatchCalls, EachElementMakesTheScalarFunctionsCalls) {
   const std::vector<std::vector<complex>> all = arrays();
   for_each_target([&] {
     for (const Function& f : kFunctions) {
-      for (const std::vector<complex>& z : all) {
+      for (const std::vector<complex>& given : all) {
+        const std::vector<complex> z = quiet(f, given);
         for (const size_t n : {z.size(), z.size() - 3, size_t{37}}) {
           SCOPED_TRACE(std::string(f.name) + ", " + std::to_string(n) + " elements");
           recording::start(nullptr, nullptr);

@@ -15,15 +15,17 @@
 #include <vector>
 
 #include "support/bits.h"
+#include "support/complex_functions.h"
 #include "support/complex_inputs.h"
 #include "support/dispatch_targets.h"
-#include "tavrin_complex.h"
 
 namespace {
 
 using complex = std::complex<double>;
-using Scalar = complex (*)(complex);
-using Batch = void (*)(size_t, const complex*, complex*);
+using complex_functions::describe;
+using complex_functions::Function;
+using complex_functions::kFunctions;
+using complex_functions::same_bits;
 
 using complex_inputs::all_inputs;
 using complex_inputs::kPathInputs;
@@ -31,27 +33,6 @@ using complex_inputs::special_inputs;
 
 // Written around the outputs: still there afterwards, or a store strayed.
 constexpr double kGuard = -777.0;
-
-struct Function {
-  const char* name;
-  Scalar scalar;
-  Batch batch;
-};
-
-const Function kFunctions[] = {
-    {"ctan", tavrin_ctan, tavrin_ctan_n}, {"ctanh", tavrin_ctanh, tavrin_ctanh_n},
-    {"ccos", tavrin_ccos, tavrin_ccos_n}, {"ccosh", tavrin_ccosh, tavrin_ccosh_n},
-    {"csin", tavrin_csin, tavrin_csin_n}, {"csinh", tavrin_csinh, tavrin_csinh_n},
-    {"cexp", tavrin_cexp, tavrin_cexp_n},
-};
-
-std::string describe(complex z) {
-  return "(" + ::describe(z.real()) + ", " + ::describe(z.imag()) + ")";
-}
-
-bool same_bits(complex a, complex b) {
-  return ::same_bits(a.real(), b.real()) && ::same_bits(a.imag(), b.imag());
-}
 
 // Element by element against the scalar function; the first few differences.
 void expect_scalar_bits(const Function& f, const std::vector<complex>& z, const complex* w,

@@ -4,7 +4,8 @@
 // hexadecimal), and the near-pole comparison of cos 2a + cosh 2b with _ctans
 // against the exact denominator, as a table and as an SVG plot.
 //
-//   accuracy_report [--count N] [--svg FILE] [--cchsh] [--complex [--strict-targets]]
+//   accuracy_report [--count N] [--svg FILE] [--cchsh]
+//   accuracy_report [--count N] --complex [--strict-targets] [--round MODE|all]
 //   accuracy_report --near-multiples | --check-near-multiples
 //
 // --near-multiples: per binade, the doubles nearest a multiple of pi and
@@ -13,8 +14,10 @@
 // --cchsh: the _cchsh ranges only (the one routine that calls the
 // math-library layer). --complex: the complex functions against MPC and the
 // C library's (complex_report.cpp); the exit status says whether a result is
-// broken (non-finite, or above 8 ulp) and, with --strict-targets, whether the
-// targets against the C library hold. TAVRIN_LAYER names the layer the program is linked
+// broken (non-finite, or above the ceiling) and, with --strict-targets,
+// whether the targets against the C library hold; --round calls both in
+// that rounding mode ("upward", "downward", "toward zero"), or in each in
+// turn ("all"). TAVRIN_LAYER names the layer the program is linked
 // with, for the heading.
 // ulp: the spacing of doubles in the binade of the exact value.
 #include <mpfr.h>
@@ -576,6 +579,7 @@ int main(int argc, char** argv) {
   bool cchsh_only = false;
   bool complex_functions = false;
   bool strict_targets = false;
+  const char* round = "to nearest";
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--count") && i + 1 < argc) {
       count = std::atol(argv[++i]);
@@ -592,16 +596,18 @@ int main(int argc, char** argv) {
       complex_functions = true;
     } else if (!std::strcmp(argv[i], "--strict-targets")) {
       strict_targets = true;
+    } else if (!std::strcmp(argv[i], "--round") && i + 1 < argc) {
+      round = argv[++i];
     } else {
       std::fprintf(stderr,
                    "usage: %s [--count N] [--svg FILE] [--cchsh] | [--count N] --complex "
-                   "[--strict-targets] | "
+                   "[--strict-targets] [--round MODE|all] | "
                    "--near-multiples | --check-near-multiples\n",
                    argv[0]);
       return 2;
     }
   }
-  if (complex_functions) return complex_report(count, strict_targets);
+  if (complex_functions) return complex_report(count, strict_targets, round);
 
   // One thread per range; each draws from its own seeded generator (the
   // seed belongs to the range, so --cchsh draws the same inputs).

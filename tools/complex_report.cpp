@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -120,13 +121,25 @@ struct Reference {
 
 // Products and quotients of MPFR's correctly rounded real functions: each
 // component within a few units of 2^-256 relative.
+// Beyond |u| = 1000, where sinh u can leave MPFR's exponent range, tanh u is
+// +-1 to 2^-2800 and the circular part of the quotient below 2^-2800 of sin 2v
+// (tan and tanh): that part is taken as sin v cos v 2^-4000, whose sign and
+// rounding to a double (zero) are those of the exact value.
+constexpr double kHyperbolicSaturated = 1000.0;
+void saturated(mpfr_ptr hyperbolic_part, mpfr_ptr circular_part, Reference& r, double u) {
+  mpfr_set_si(hyperbolic_part, u < 0 ? -1 : 1, MPFR_RNDN);
+  mpfr_mul(circular_part, r.s, r.c, MPFR_RNDN);
+  mpfr_mul_2si(circular_part, circular_part, -4000, MPFR_RNDN);
+}
 void ref_tan(Reference& r, double a, double b) {  // (sin a cos a + i sinh b cosh b) / D
   r.circular(a);
+  if (std::fabs(b) > kHyperbolicSaturated) return saturated(r.im, r.re, r, b);
   r.hyperbolic(b);
   r.over_sum_of_squares(r.s, r.c, r.sh, r.ch);
 }
 void ref_tanh(Reference& r, double x, double y) {  // (sinh x cosh x + i sin y cos y) / D
   r.circular(y);
+  if (std::fabs(x) > kHyperbolicSaturated) return saturated(r.re, r.im, r, x);
   r.hyperbolic(x);
   r.over_sum_of_squares(r.sh, r.ch, r.s, r.c);
 }
@@ -213,6 +226,16 @@ double odd_half_pi_plus(long k, double d) {
   return x;
 }
 
+// A finite double of random bits: every binade alike.
+double finite_of_random_bits(SplitMix64& r) {
+  for (;;) {
+    const std::uint64_t bits = r.next();
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    if (std::isfinite(x)) return x;
+  }
+}
+
 // An offset from a pole, |d| log-uniform in [1e-16, 1e-2].
 double pole_offset(SplitMix64& r) { return log_uniform_in(r, 1e-16, 1e-2); }
 
@@ -295,6 +318,24 @@ const Set kSets[] = {
     {"hard table, a", "a nearest k pi/2 (every binade), b = d' or \\|b\\| < 2",
      "y nearest k pi/2 (every binade), x = d' or \\|x\\| < 2", 209,
      [](SplitMix64& r) { return hard_table_point(r, 1.0); }, true},
+    {"large a", "1e9 <= \\|a\\| <= 1e22, \\|b\\| < 2", "\\|x\\| < 2, 1e9 <= \\|y\\| <= 1e22", 210,
+     [](SplitMix64& r) {
+       const double a = log_uniform_in(r, 1e9, 1e22);
+       return complex(a, signed_uniform(r, 0, 2));
+     },
+     true},
+    {"1 <= \\|a\\| <= 1000, b tiny", "1 <= \\|a\\| < 1000, \\|b\\| in [1e-310, 1e-150]",
+     "\\|x\\| in [1e-310, 1e-150], 1 <= \\|y\\| < 1000", 211,
+     [](SplitMix64& r) {
+       const double a = signed_uniform(r, 1, 1000);
+       return complex(a, log_uniform_in(r, 1e-310, 1e-150));
+     }},
+    {"random doubles", "a, b of random bits (finite)", "x, y of random bits (finite)", 212,
+     [](SplitMix64& r) {
+       const double a = finite_of_random_bits(r);
+       return complex(a, finite_of_random_bits(r));
+     },
+     true},
 };
 
 // ---- the error of one component -----------------------------------------
@@ -378,7 +419,18 @@ bool agree(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr scratch) {
 // figures do not depend on the number of threads.
 constexpr long kBlock = 4096;
 
-Result measure_block(const Function& f, const Set& set, long block, long n) {
+// The rounding mode of the calls of ours and the C library's functions (the
+// reference is computed in round to nearest).
+struct Mode {
+  const char* name;
+  int fe;
+};
+const Mode kModes[] = {{"to nearest", FE_TONEAREST},
+                       {"upward", FE_UPWARD},
+                       {"downward", FE_DOWNWARD},
+                       {"toward zero", FE_TOWARDZERO}};
+
+Result measure_block(const Function& f, const Set& set, const Mode& mode, long block, long n) {
   SplitMix64 rng((set.seed << 32) + static_cast<std::uint64_t>(block));
   Reference ref;
   mpc_t z, w;
@@ -399,9 +451,11 @@ Result measure_block(const Function& f, const Set& set, long block, long n) {
         if (res.disagreeing++ == 0) res.disagreeing_at = arg;
       }
     }
+    std::fesetround(mode.fe);
     const complex ours = f.ours(arg);
     double libc[2];
     f.libc(arg.real(), arg.imag(), libc);
+    std::fesetround(FE_TONEAREST);
     const Component c_ours[2] = {component_error(ours.real(), ref.re, scratch),
                                  component_error(ours.imag(), ref.im, scratch)};
     const Component c_libc[2] = {component_error(libc[0], ref.re, scratch),
@@ -415,9 +469,16 @@ Result measure_block(const Function& f, const Set& set, long block, long n) {
   return res;
 }
 
-// Whether ours meets the target against the C library's figure.
-bool within(const Function& f, double ours, double libc) {
-  return ours <= (f.tangent ? libc : libc + 1.0);
+// In the directed modes the target is a bound of its own where the C
+// library's figure is below it.
+constexpr double kDirectedTarget = 8.0;
+
+// Whether ours meets the target against the C library's figure: in round to
+// nearest ctan and ctanh at most its worst, the others its worst + 1/2; in
+// a directed mode the larger of that and kDirectedTarget.
+bool within(const Function& f, const Mode& mode, double ours, double libc) {
+  const double target = f.tangent ? libc : libc + 0.5;
+  return ours <= (mode.fe == FE_TONEAREST ? target : std::max(target, kDirectedTarget));
 }
 
 }  // namespace
@@ -427,7 +488,9 @@ bool within(const Function& f, double ours, double libc) {
 // multiples of pi/2, 10^6 points per set).
 constexpr double kCeiling = 16.0;
 
-int complex_report(long count, bool strict_targets) {
+namespace {
+
+int report_mode(long count, bool strict_targets, const Mode& mode) {
   constexpr size_t kNumFunctions = sizeof kFunctions / sizeof kFunctions[0];
   constexpr size_t kNumSets = sizeof kSets / sizeof kSets[0];
   const long blocks = (count + kBlock - 1) / kBlock;
@@ -439,7 +502,7 @@ int complex_report(long count, bool strict_targets) {
       const size_t block = t % static_cast<size_t>(blocks);
       const size_t row = t / static_cast<size_t>(blocks);
       const long n = std::min(kBlock, count - static_cast<long>(block) * kBlock);
-      results[t] = measure_block(kFunctions[row / kNumSets], kSets[row % kNumSets],
+      results[t] = measure_block(kFunctions[row / kNumSets], kSets[row % kNumSets], mode,
                                  static_cast<long>(block), n);
     }
     mpfr_free_cache();
@@ -451,11 +514,12 @@ int complex_report(long count, bool strict_targets) {
   std::printf(
       "Complex functions: error per component in ulps of that component, against a reference "
       "from MPFR at %d bits (checked against MPC), %ld points per set, tavrin over the %s layer "
-      "beside the C library's functions on "
-      "the same points. Non-finite: an infinity or NaN where the exact component is finite, or a "
+      "beside the C library's functions on the same points, both called in the rounding mode %s. "
+      "Non-finite: an infinity or NaN where the exact component is finite, or a "
       "finite result where it overflows (ours / the C library's). Target: ctan and ctanh at most "
-      "the C library's worst, the others at most its worst + 1.\n\n",
-      static_cast<int>(kPrec), count, TAVRIN_LAYER);
+      "the C library's worst, the others at most its worst + 0.5; in a directed mode at most the "
+      "larger of that and %g.\n\n",
+      static_cast<int>(kPrec), count, TAVRIN_LAYER, mode.name, kDirectedTarget);
   std::printf(
       "| function | set | z | re: ours | re: libc | im: ours | im: libc | non-finite | target "
       "|\n|---|---|---|---|---|---|---|---|---|\n");
@@ -489,7 +553,7 @@ int complex_report(long count, bool strict_targets) {
       }
     }
     for (int k = 0; k < 2; ++k) {
-      if (within(f, r.ours.worst[k], r.libc.worst[k])) continue;
+      if (within(f, mode, r.ours.worst[k], r.libc.worst[k])) continue;
       met = false;
       misses.push_back(std::string(f.name) + ", " + set.name + ", " + (k ? "imaginary" : "real") +
                        " part: " + std::to_string(r.ours.worst[k]) + " ulp at " +
@@ -514,4 +578,19 @@ int complex_report(long count, bool strict_targets) {
   std::printf("\nTargets missed:\n\n");
   for (const std::string& m : misses) std::printf("- %s\n", m.c_str());
   return strict_targets || broken ? 1 : 0;
+}
+
+}  // namespace
+
+int complex_report(long count, bool strict_targets, const char* mode) {
+  int status = 0;
+  bool known = false;
+  for (const Mode& m : kModes) {
+    if (std::strcmp(mode, "all") != 0 && std::strcmp(mode, m.name) != 0) continue;
+    known = true;
+    if (report_mode(count, strict_targets, m)) status = 1;
+    std::printf("\n");
+  }
+  if (!known) std::fprintf(stderr, "unknown rounding mode: %s\n", mode);
+  return known ? status : 2;
 }

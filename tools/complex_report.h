@@ -3,9 +3,11 @@
 #ifndef TAVRIN_TOOLS_COMPLEX_REPORT_H
 #define TAVRIN_TOOLS_COMPLEX_REPORT_H
 
-// Prints the table of each function over each set, count points per set;
-// returns 1 for a non-finite failure, a reference that differs from MPC's or
-// an error above 8 ulp, and, with strict_targets, where a target is missed.
-int complex_report(long count, bool strict_targets);
+// Prints the table of each function over each set, count points per set,
+// the functions called in the rounding mode named ("to nearest", "upward",
+// "downward", "toward zero", or "all" for a table each); returns 1 for a
+// non-finite failure, a reference that differs from MPC's or an error above
+// the ceiling, and, with strict_targets, where a target is missed.
+int complex_report(long count, bool strict_targets, const char* mode);
 
 #endif  // TAVRIN_TOOLS_COMPLEX_REPORT_H

@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: MIT
+// The complex functions' contract beyond their values, on the scalar
+// functions and on the batch forms of every instruction set this CPU runs:
+// - symmetry bit for bit: f(conj z) = conj f(z) for all seven, tan, tanh,
+//   sin, sinh odd, cos, cosh even (NaN results aside, whose signs are
+//   unspecified);
+// - floating-point flags: invalid exactly where a part is NaN from an
+//   argument without one, overflow exactly where a finite argument gives an
+//   infinite part, divide-by-zero never; the batch forms raise invalid,
+//   overflow and divide-by-zero as the scalar function does over the
+//   elements, whatever the lanes they compute and do not keep, and underflow
+//   only where it does (SLEEF's vector exponential returns 0 for e^-1e10
+//   without it, its scalar one with it);
+// - the rounding modes: in each, the batch forms give the scalar bits, and
+//   no result strays from round to nearest's (no non-finite part, nor one
+//   more than a few ulps away, where that result is well inside the range).
+// Over the library's layer and, as "sleef.", over SLEEF's.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "support/bits.h"
+#include "support/complex_functions.h"
+#include "support/complex_inputs.h"
+#include "support/dispatch_targets.h"
+
+namespace {
+
+using complex = std::complex<double>;
+using complex_functions::describe;
+using complex_functions::Function;
+using complex_functions::kFunctions;
+using complex_functions::Parity;
+using complex_functions::same_bits;
+
+// Inputs of every path and the special values, with ordinary arrays beside
+// them.
+std::vector<complex> inputs() { return complex_inputs::all_inputs(20000); }
+
+bool has_nan(complex z) { return std::isnan(z.real()) || std::isnan(z.imag()); }
+bool is_finite(complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+bool has_inf(complex z) { return std::isinf(z.real()) || std::isinf(z.imag()); }
+
+// ---- symmetry ---------------------------------------------------------------
+
+// u = v bit for bit, a NaN part matching a NaN whatever its sign.
+::testing::AssertionResult symmetric(const char* what, complex z, complex u, complex v) {
+  if (same_bits(u, v)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << what << " at " << describe(z) << ": " << describe(u) << " against " << describe(v);
+}
+
+void expect_symmetric(const Function& f, const std::vector<complex>& z,
+                      const std::vector<complex>& w, const std::vector<complex>& w_conj,
+                      const std::vector<complex>& w_neg) {
+  int failures = 0;
+  for (size_t i = 0; i < z.size() && failures < 5; ++i) {
+    const auto check = [&](::testing::AssertionResult r) {
+      if (r) return;
+      ++failures;
+      ADD_FAILURE() << f.name << " " << r.message();
+    };
+    check(symmetric("f(conj z) = conj f(z)", z[i], w_conj[i], std::conj(w[i])));
+    if (f.parity == Parity::kOdd) check(symmetric("f(-z) = -f(z)", z[i], w_neg[i], -w[i]));
+    if (f.parity == Parity::kEven) check(symmetric("f(-z) = f(z)", z[i], w_neg[i], w[i]));
+  }
+}
+
+TEST(ComplexContract, SymmetricBitForBit) {
+  const std::vector<complex> z = inputs();
+  std::vector<complex> z_conj(z.size()), z_neg(z.size());
+  for (size_t i = 0; i < z.size(); ++i) {
+    z_conj[i] = std::conj(z[i]);
+    z_neg[i] = -z[i];
+  }
+  for (const Function& f : kFunctions) {
+    std::vector<complex> w(z.size()), w_conj(z.size()), w_neg(z.size());
+    for (size_t i = 0; i < z.size(); ++i) {
+      w[i] = f.scalar(z[i]);
+      w_conj[i] = f.scalar(z_conj[i]);
+      w_neg[i] = f.scalar(z_neg[i]);
+    }
+    SCOPED_TRACE("scalar");
+    expect_symmetric(f, z, w, w_conj, w_neg);
+  }
+  for_each_target([&] {
+    for (const Function& f : kFunctions) {
+      std::vector<complex> w(z.size()), w_conj(z.size()), w_neg(z.size());
+      f.batch(z.size(), z.data(), w.data());
+      f.batch(z.size(), z_conj.data(), w_conj.data());
+      f.batch(z.size(), z_neg.data(), w_neg.data());
+      SCOPED_TRACE("batch");
+      expect_symmetric(f, z, w, w_conj, w_neg);
+    }
+  });
+}
+
+// ---- floating-point flags -----------------------------------------------------
+
+constexpr int kWatched = FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO;
+
+std::string flag_names(int flags) {
+  std::string s;
+  if (flags & FE_INVALID) s += " invalid";
+  if (flags & FE_OVERFLOW) s += " overflow";
+  if (flags & FE_UNDERFLOW) s += " underflow";
+  if (flags & FE_DIVBYZERO) s += " divide-by-zero";
+  return s.empty() ? " none" : s;
+}
+
+// The watched flags a call raises, from clear flags.
+template <class Call>
+int flags_of(Call call) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  call();
+  const int raised = std::fetestexcept(kWatched);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return raised;
+}
+
+// Whether the batch form's flags are those of the scalar function over the
+// same elements: underflow may be missing.
+bool batch_flags_match(int scalar, int batch) {
+  return (batch & ~FE_UNDERFLOW) == (scalar & ~FE_UNDERFLOW) && (batch & ~scalar) == 0;
+}
+
+// The scalar function's flags at each element.
+std::vector<int> scalar_flags(const Function& f, const std::vector<complex>& z) {
+  std::vector<int> flags(z.size());
+  for (size_t i = 0; i < z.size(); ++i) {
+    volatile double sink;
+    flags[i] = flags_of([&] { sink = f.scalar(z[i]).real(); });
+    (void)sink;
+  }
+  return flags;
+}
+
+TEST(ComplexContract, ScalarFlagsFollowTheValues) {
+  const std::vector<complex> z = inputs();
+  for (const Function& f : kFunctions) {
+    const std::vector<int> flags = scalar_flags(f, z);
+    int failures = 0;
+    for (size_t i = 0; i < z.size() && failures < 5; ++i) {
+      const complex w = f.scalar(z[i]);
+      int expected = 0;
+      if (has_nan(w) && !has_nan(z[i])) expected |= FE_INVALID;
+      if (has_inf(w) && is_finite(z[i])) expected |= FE_OVERFLOW;
+      const int got = flags[i] & (FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO);
+      if (got != expected) {
+        ++failures;
+        ADD_FAILURE() << f.name << " at " << describe(z[i]) << " = " << describe(w) << " raised"
+                      << flag_names(got) << ", expected" << flag_names(expected);
+      }
+    }
+  }
+}
+
+// Ordinary arrays, whose lanes of other paths once raised flags: tan over
+// 0, 1, 2; over eight copies of 1 + 1e308 i; each function over the unit
+// square with a special value or a far argument among them.
+std::vector<std::vector<complex>> arrays() {
+  const std::vector<complex> all = inputs();
+  std::vector<std::vector<complex>> v = {
+      {0.0, 1.0, 2.0}, std::vector<complex>(8, complex(1.0, 1e308)), all};
+  for (const complex& odd : complex_inputs::kPathInputs) {
+    std::vector<complex> z(all.begin() + 1000, all.begin() + 1300);
+    z[150] = odd;
+    v.push_back(z);
+  }
+  return v;
+}
+
+TEST(ComplexContract, BatchFlagsAreTheScalarFunctionsFlags) {
+  const std::vector<complex> z = inputs();
+  const std::vector<std::vector<complex>> sets = arrays();
+  for_each_target([&] {
+    for (const Function& f : kFunctions) {
+      // Each element alone: the other lanes hold the kernels' padding.
+      const std::vector<int> expected = scalar_flags(f, z);
+      int failures = 0;
+      for (size_t i = 0; i < z.size() && failures < 5; ++i) {
+        complex w;
+        const int got = flags_of([&] { f.batch(1, &z[i], &w); });
+        if (!batch_flags_match(expected[i], got)) {
+          ++failures;
+          ADD_FAILURE() << f.name << "_n at " << describe(z[i]) << " raised" << flag_names(got)
+                        << ", the scalar function" << flag_names(expected[i]);
+        }
+      }
+      // Whole arrays: the union of the elements' flags.
+      for (const std::vector<complex>& a : sets) {
+        int union_of = 0;
+        for (int flags : scalar_flags(f, a)) union_of |= flags;
+        std::vector<complex> w(a.size());
+        const int got = flags_of([&] { f.batch(a.size(), a.data(), w.data()); });
+        EXPECT_TRUE(batch_flags_match(union_of, got))
+            << f.name << "_n over " << a.size() << " elements from " << describe(a[0]) << " raised"
+            << flag_names(got) << ", the scalar function" << flag_names(union_of);
+      }
+    }
+  });
+}
+
+// Flags raised before a batch call stay raised, and none is raised by it
+// over elements that raise none.
+TEST(ComplexContract, BatchKeepsTheCallersFlags) {
+  const std::vector<complex> z(100, complex(0.5, 0.25));
+  std::vector<complex> w(z.size());
+  for_each_target([&] {
+    for (const Function& f : kFunctions) {
+      std::feclearexcept(FE_ALL_EXCEPT);
+      std::feraiseexcept(FE_INVALID | FE_DIVBYZERO);
+      f.batch(z.size(), z.data(), w.data());
+      EXPECT_EQ(flag_names(FE_INVALID | FE_DIVBYZERO), flag_names(std::fetestexcept(kWatched)))
+          << f.name;
+      std::feclearexcept(FE_ALL_EXCEPT);
+    }
+  });
+}
+
+// ---- rounding modes -----------------------------------------------------------
+
+struct Mode {
+  const char* name;
+  int fe;
+};
+const Mode kDirected[] = {
+    {"upward", FE_UPWARD}, {"downward", FE_DOWNWARD}, {"toward zero", FE_TOWARDZERO}};
+
+// Whether u, from a directed mode, is within `ulps` of v, round to nearest's
+// value, part by part: both within a few ulps of the exact value where v is
+// finite and below half the largest double (the exact value then finite).
+bool near_nearest(double u, double v, double ulps) {
+  if (!(std::fabs(v) < 0x1p1022)) return true;
+  const double ulp = std::fmax(0x1p-1074, std::ldexp(1.0, std::ilogb(v) - 52));
+  return std::fabs(u - v) <= ulps * ulp;
+}
+
+TEST(ComplexContract, EveryRoundingMode) {
+  std::vector<complex> z = inputs();
+  // Near the poles of tan and tanh, where a reduction rounded in the mode
+  // once chose a neighbouring multiple.
+  z.push_back({0x1.da6167d686d2bp+7, -0x1.d2afb7768144fp-673});
+  z.push_back({-0x1.d2afb7768144fp-673, 0x1.da6167d686d2bp+7});
+  std::vector<std::vector<complex>> nearest(std::size(kFunctions));
+  for (size_t j = 0; j < std::size(kFunctions); ++j) {
+    for (const complex& x : z) nearest[j].push_back(kFunctions[j].scalar(x));
+  }
+  for (const Mode& mode : kDirected) {
+    SCOPED_TRACE(mode.name);
+    for (size_t j = 0; j < std::size(kFunctions); ++j) {
+      const Function& f = kFunctions[j];
+      std::vector<complex> scalar(z.size());
+      std::fesetround(mode.fe);
+      for (size_t i = 0; i < z.size(); ++i) scalar[i] = f.scalar(z[i]);
+      std::fesetround(FE_TONEAREST);
+      int failures = 0;
+      for (size_t i = 0; i < z.size() && failures < 5; ++i) {
+        const complex& v = nearest[j][i];
+        if (near_nearest(scalar[i].real(), v.real(), 24) &&
+            near_nearest(scalar[i].imag(), v.imag(), 24)) {
+          continue;
+        }
+        ++failures;
+        ADD_FAILURE() << f.name << " at " << describe(z[i]) << ": " << describe(scalar[i])
+                      << ", to nearest " << describe(v);
+      }
+      for_each_target([&] {
+        std::vector<complex> w(z.size());
+        std::fesetround(mode.fe);
+        f.batch(z.size(), z.data(), w.data());
+        std::fesetround(FE_TONEAREST);
+        int differences = 0;
+        for (size_t i = 0; i < z.size() && differences < 5; ++i) {
+          if (same_bits(scalar[i], w[i])) continue;
+          ++differences;
+          ADD_FAILURE() << f.name << "_n at " << describe(z[i]) << ": " << describe(w[i])
+                        << ", the scalar function " << describe(scalar[i]);
+        }
+      });
+    }
+  }
+}
+
+}  // namespace
