@@ -51,6 +51,7 @@ awk -v dir="$work/readme" '
   }
   open && out != "" { print > out }
 ' "$src/README.md"
+# shellcheck disable=SC2016
 link_line=$(sed -n 's/^cc app\.c \(\$(pkg-config [^)]*)\).*/\1/p' "$src/README.md" | head -1)
 [ -n "$link_line" ] || fail "the README has no 'cc app.c \$(pkg-config ...)' line"
 [ -n "$(ls "$work/readme")" ] || fail "the README has no C block"
@@ -58,7 +59,7 @@ link_line=$(sed -n 's/^cc app\.c \(\$(pkg-config [^)]*)\).*/\1/p' "$src/README.m
 # check_readme_examples [RUN_PREFIX...]: compiles each block with the link
 # line (pkg-config as the caller has set it up) and runs it.
 check_readme_examples() {
-  local block program flags
+  local block program flags blocks=0 outputs=0
   # shellcheck disable=SC2086
   flags=$(eval "echo $link_line")
   for block in "$work"/readme/[0-9].c "$work"/readme/[0-9][0-9].c; do
@@ -81,11 +82,13 @@ check_readme_examples() {
     "$cc" -std=c99 -Wall -Wextra -Werror "$program.main.c" -o "$program" $flags ||
       fail "README block $(basename "$block") does not compile"
     "$@" "$program" >"$program.out" || fail "README block $(basename "$block"): $(cat "$program.out")"
+    blocks=$((blocks + 1))
     if [ -f "$program.txt" ]; then
       diff -u "$program.txt" "$program.out" || fail "README block $(basename "$block") prints otherwise"
+      outputs=$((outputs + 1))
     fi
   done
-  echo "README: $(ls "$work"/readme/*.main.c | wc -l) C blocks compile and run, $(ls "$work"/readme/*.txt 2>/dev/null | wc -l) print what the README shows"
+  echo "README: $blocks C blocks compile and run, $outputs of them with the output the README shows"
 }
 
 echo "== installed into a scratch prefix: manual pages and the README's C examples"
@@ -112,7 +115,7 @@ dpkg -i "$work"/debs/*.deb >/dev/null
 runtime=$(dpkg -L libtavrin-subr1 | while read -r path; do [ -d "$path" ] || echo "$path"; done)
 unexpected=$(echo "$runtime" | grep -v -E '^/usr/lib/libtavrin_(subr|complex)\.so\.[0-9.]+$' || true)
 [ -z "$unexpected" ] || fail "libtavrin-subr1 holds more than the versioned libraries: $unexpected"
-echo "libtavrin-subr1 and libtavrin-subr-dev installed; the runtime package holds $(echo $runtime)"
+echo "libtavrin-subr1 and libtavrin-subr-dev installed; the runtime package holds: $(sort <<<"$runtime" | tr "\n" " ")"
 # shellcheck disable=SC2046
 (unset MANPATH && check_man_pages $(echo "$runtime" | grep '\.so\.[0-9]*\.'))
 check_readme_examples env
