@@ -2,7 +2,8 @@
 // The routines neither read nor change the floating-point environment: the
 // rounding mode and the exception masks are as they were, and exception flags
 // raised before a call are not cleared by it. Under flush-to-zero only the
-// results that meet subnormals change.
+// results that meet subnormals change, in the routines and in the complex
+// functions.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -11,6 +12,7 @@
 
 #include "support/bits.h"
 #include "support/flush_to_zero.h"
+#include "tavrin_complex.h"
 #include "tavrin_subr.h"
 
 namespace {
@@ -127,6 +129,55 @@ TEST(FloatingPointEnvironment, FlushToZeroChangesOnlySubnormalResults) {
       flushed = c.call();
     }
     EXPECT_SAME_BITS(c.flushed, flushed);
+  }
+}
+
+// The complex functions as a program linked with -ffast-math runs them: a
+// part that is subnormal becomes 0, and so does one computed from a
+// subnormal argument, even where it would be normal (tan near its pole at
+// pi/2 with b = 1e-320: the imaginary part, sinh 2b over a denominator of
+// about 1e-33, is 2.7e-288, and 2b reads as 0). The other parts keep their bits.
+struct FunctionFlushCase {
+  std::complex<double> (*f)(std::complex<double>);
+  std::complex<double> z;
+  bool real_becomes_zero, imag_becomes_zero;
+  const char* why;
+};
+
+const FunctionFlushCase kFunctionFlushCases[] = {
+    {tavrin_cexp, {-740.0, 0.0}, true, false, "e^-740 is subnormal"},
+    {tavrin_ctan, {1.0, 360.0}, true, false, "2 sin 2 e^-720 is subnormal"},
+    {tavrin_csinh, {1e-310, 1.0}, true, false, "sinh a cos 1 of a subnormal a"},
+    {tavrin_ctan,
+     {1.5707963267948966, 1e-320},
+     false,
+     true,
+     "a subnormal b reads as 0 and takes a normal imaginary part with it"},
+    {tavrin_ccos, {1.0, 2.0}, false, false, "no subnormal anywhere"},
+    {tavrin_cexp, {-700.0, 1.0}, false, false, "e^-700 cos 1 and e^-700 sin 1 are normal"},
+};
+
+TEST(FloatingPointEnvironment, FlushToZeroInTheFunctionsZeroesWhatMeetsSubnormals) {
+  if (!FlushToZero::active) GTEST_SKIP() << "no flush-to-zero control on this machine";
+  for (const FunctionFlushCase& c : kFunctionFlushCases) {
+    SCOPED_TRACE(c.why);
+    const std::complex<double> by_default = c.f(c.z);
+    std::complex<double> flushed;
+    {
+      const FlushToZero flush;
+      flushed = c.f(c.z);
+    }
+    const double parts[2][2] = {{by_default.real(), flushed.real()},
+                                {by_default.imag(), flushed.imag()}};
+    const bool becomes_zero[2] = {c.real_becomes_zero, c.imag_becomes_zero};
+    for (int i = 0; i < 2; ++i) {
+      if (becomes_zero[i]) {
+        EXPECT_NE(0.0, parts[i][0]) << "part " << i << " by default";
+        EXPECT_SAME_BITS(0.0, parts[i][1]);
+      } else {
+        EXPECT_SAME_BITS(parts[i][0], parts[i][1]);
+      }
+    }
   }
 }
 

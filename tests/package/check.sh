@@ -7,8 +7,10 @@
 # preset stops with a message that names the missing package. Then packs with
 # CPack the static release build, a shared one and a static one with SLEEF's
 # layer; checks the .tar.gz and the static .deb (unpacked with dpkg -x into a
-# scratch root) hold the same files; checks each .deb's Depends against what
-# its pkg-config file, its CMake package and its shared library need; builds
+# scratch root) hold the same files, and that the shared build's runtime
+# package holds the versioned shared libraries and nothing else, its -dev
+# package the rest; checks each build's .debs' Depends against what their
+# pkg-config files, CMake package and shared libraries need; builds
 # a C program against each unpacked root with the man pages' link line and
 # with CMake; renders each manual page with man --warnings (any warning
 # fails), and compiles (with the page's own link line) and runs each page's
@@ -18,6 +20,8 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cc=${CC:-cc}
+# Byte order for the sorted file lists.
+export LC_ALL=C
 
 # configure_as_new_user ARGS...: cmake ARGS as on a machine without the test
 # and benchmark tools. As root with mount namespaces, their headers,
@@ -105,11 +109,13 @@ link_line() {
   eval "echo $line"
 }
 
-# check_package DEB ROOT: the .deb's Depends (names, without versions) are the
-# packages its contents need, and a C program builds against its unpacked ROOT
-# with the man pages' link line and with CMake, and runs.
+# check_package ROOT DEB...: the .debs' Depends (names, without versions, and
+# without the build's own packages) are the packages their contents need, and
+# a C program builds against their unpacked ROOT with the man pages' link line
+# and with CMake, and runs.
 check_package() {
-  local deb=$1 root=$2 page
+  local root=$1 page deb
+  shift
   local consumer=$work/$(basename "$root")-cmake
   export PKG_CONFIG_PATH=$root/usr/lib/pkgconfig
   mkdir -p "$consumer"
@@ -117,13 +123,17 @@ check_package() {
     -DCMAKE_PREFIX_PATH="$root/usr" --trace-expand --trace-redirect="$consumer/trace.log" >/dev/null
   cmake --build "$consumer" >/dev/null
   LD_LIBRARY_PATH=$root/usr/lib "$consumer/consumer" >/dev/null
-  local depends needed
+  local depends needed own
+  own=$(for deb in "$@"; do dpkg-deb -f "$deb" Package; done)
   # Of alternatives (a | b) the first, the one this machine's dpkg names.
-  depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/ //g; /^$/d' | sort -u)
+  depends=$(for deb in "$@"; do dpkg-deb -f "$deb" Depends; done | tr ',' '\n' |
+    sed 's/|.*//; s/(.*)//; s/ //g; /^$/d' | grep -v -x -F "$own" | sort -u)
   needed=$(needed_by "$root" "$consumer" | sort -u)
-  [ "$depends" = "$needed" ] || fail "$(basename "$deb") Depends: $(dpkg-deb -f "$deb" Depends)
-but its files need: $(echo $needed)"
-  echo "$(basename "$deb"): Depends: $(dpkg-deb -f "$deb" Depends)"
+  [ "$depends" = "$needed" ] || fail "$* Depends: $(echo $depends)
+but their files need: $(echo $needed)"
+  for deb in "$@"; do
+    echo "$(basename "$deb"): Depends: $(dpkg-deb -f "$deb" Depends)"
+  done
   for page in "$root"/usr/share/man/man3/*.3; do
     is_alias "$page" && continue
     # shellcheck disable=SC2046
@@ -163,8 +173,15 @@ cmake --preset release -B "$work/shared" -DBUILD_SHARED_LIBS=ON -DTAVRIN_SUBR_TE
   -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
 cmake --build "$work/shared" >/dev/null
 (cd "$work/shared" && cpack -G DEB >/dev/null)
-shared_deb=$(echo "$work"/shared/*.deb)
-[ "$(dpkg-deb -f "$shared_deb" Package)" = libtavrin-subr1 ] || fail "shared package name"
+runtime_deb=$(echo "$work"/shared/libtavrin-subr1_*.deb)
+shared_dev_deb=$(echo "$work"/shared/libtavrin-subr-dev_*.deb)
+[ -f "$runtime_deb" ] && [ -f "$shared_dev_deb" ] || fail "the shared cpack made: $(ls "$work/shared")"
+[ "$(dpkg-deb -f "$shared_dev_deb" Depends)" = "libtavrin-subr1 (= $version)" ] ||
+  fail "the -dev package depends on: $(dpkg-deb -f "$shared_dev_deb" Depends)"
+for package in "$deb" "$runtime_deb" "$shared_dev_deb"; do
+  dpkg-deb -f "$package" Description | grep -q 'tavrin_ctan, tavrin_ctanh' ||
+    fail "$(basename "$package") does not name the functions: $(dpkg-deb -f "$package" Description)"
+done
 cmake --preset release -B "$work/sleef" -DTAVRIN_SUBR_MATHLIB=sleef -DTAVRIN_SUBR_TESTS=OFF \
   -DTAVRIN_SUBR_EXAMPLES=OFF >/dev/null
 cmake --build "$work/sleef" >/dev/null
@@ -189,15 +206,33 @@ expected=$(
 ./share/doc/tavrin_subr/CHANGELOG.md
 ./share/doc/tavrin_subr/LICENSE
 ./share/man/man3/_cchsh.3
+./share/man/man3/_cchsh_n.3
+./share/man/man3/_cos.3
+./share/man/man3/_cosh.3
 ./share/man/man3/_ctans.3
+./share/man/man3/_ctans_n.3
+./share/man/man3/_exp.3
 ./share/man/man3/_redupi.3
+./share/man/man3/_redupi_n.3
+./share/man/man3/_sin.3
+./share/man/man3/_sincos.3
+./share/man/man3/_sinh.3
 ./share/man/man3/tavrin_ccos.3
+./share/man/man3/tavrin_ccos_n.3
 ./share/man/man3/tavrin_ccosh.3
+./share/man/man3/tavrin_ccosh_n.3
 ./share/man/man3/tavrin_cexp.3
+./share/man/man3/tavrin_cexp_n.3
 ./share/man/man3/tavrin_csin.3
+./share/man/man3/tavrin_csin_n.3
 ./share/man/man3/tavrin_csinh.3
+./share/man/man3/tavrin_csinh_n.3
 ./share/man/man3/tavrin_ctan.3
+./share/man/man3/tavrin_ctan_n.3
 ./share/man/man3/tavrin_ctanh.3
+./share/man/man3/tavrin_ctanh_n.3
+./share/man/man3/tavrin_subr_batch_target.3
+./share/man/man3/tavrin_subr_complex.3
 LIST
 )
 [ "$deb_files" = "$expected" ] || fail "the .deb holds:
@@ -209,12 +244,33 @@ tgz_files=$(cd "$work/tgz"/*/ && find . -type f | sort)
 $tgz_files"
 echo "both hold the $(echo "$expected" | wc -l) files"
 
+# contents DEB: the files and links the package holds, below usr/.
+contents() {
+  dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/|./|' | sort
+}
+runtime_files=$(contents "$runtime_deb")
+expected=$(printf './lib/%s\n' libtavrin_complex.so.1 "libtavrin_complex.so.$version" \
+  libtavrin_subr.so.1 "libtavrin_subr.so.$version" | sort)
+[ "$runtime_files" = "$expected" ] || fail "libtavrin-subr1 holds:
+$runtime_files"
+dev_files=$(contents "$shared_dev_deb")
+for f in ./lib/libtavrin_subr.so ./lib/libtavrin_complex.so ./include/tavrin_complex.h \
+  ./lib/pkgconfig/tavrin_complex.pc ./lib/cmake/tavrin_subr/tavrin_subrConfig.cmake \
+  ./share/man/man3/tavrin_ctan.3; do
+  echo "$dev_files" | grep -q -x -F "$f" || fail "the shared -dev package lacks $f"
+done
+if echo "$dev_files" | grep -q '\.so\.'; then
+  fail "the shared -dev package holds a versioned library"
+fi
+echo "libtavrin-subr1: the $(echo "$runtime_files" | wc -l) versioned libraries and links; libtavrin-subr-dev: the rest"
+
 echo "== each .deb: its Depends against what it needs; a C program with the man pages' line and CMake"
-dpkg -x "$shared_deb" "$work/shared-root"
+dpkg -x "$runtime_deb" "$work/shared-root"
+dpkg -x "$shared_dev_deb" "$work/shared-root"
 dpkg -x "$work"/sleef/*.deb "$work/sleef-root"
-check_package "$deb" "$root"
-check_package "$shared_deb" "$work/shared-root"
-check_package "$work"/sleef/*.deb "$work/sleef-root"
+check_package "$root" "$deb"
+check_package "$work/shared-root" "$runtime_deb" "$shared_dev_deb"
+check_package "$work/sleef-root" "$work"/sleef/*.deb
 export PKG_CONFIG_PATH=$root/usr/lib/pkgconfig
 
 # example_block PAGE N: the Nth .EX/.EE block of the page's EXAMPLES section, with
@@ -240,6 +296,13 @@ for page in "$root"/usr/share/man/man3/*.3; do
   # shellcheck disable=SC2046
   "$cc" -std=c99 -Wall -Wextra -Werror -o "$work/example" $(link_line "$page" "$work/example.c")
   "$work/example" >"$work/printed.txt"
+  if grep -q 'the package check compares the printed' "$page"; then
+    # Printed by this CPU: one of the names the page's RETURN VALUE lists.
+    printed=$(cat "$work/printed.txt")
+    sed -n '/^\.SH RETURN VALUE/,/^\.SH [^R]/p' "$page" | grep -q -x -F -e ".B $printed" -e ".BR $printed ," ||
+      fail "$name: the example printed '$printed', which RETURN VALUE does not name"
+    continue
+  fi
   diff -u "$work/expected.txt" "$work/printed.txt" || fail "$name: the example prints otherwise"
 done
 echo "packages: all ok"
