@@ -1,0 +1,7 @@
+#define CTAN_DOC "ctan"
+#define CTANH_DOC "ctanh"
+#define CCOS_DOC "ccos"
+#define CCOSH_DOC "ccosh"
+#define CSIN_DOC "csin"
+#define CSINH_DOC "csinh"
+#define CEXP_DOC "cexp"
