@@ -155,6 +155,7 @@ LAYOUTS = {
     "Fortran order": lambda f, z: f(np.asfortranarray(z.reshape(72, 50))).ravel(),
     "transposed view": lambda f, z: f(z.reshape(50, 72).T).T.ravel(),
     "broadcast row": lambda f, z: f(z.reshape(1, -1), out=np.empty((3, z.size), z.dtype))[2],
+    "broadcast column": lambda f, z: f(z.reshape(-1, 1), out=np.empty((z.size, 3), z.dtype))[:, 2],
     "strided out=": strided_out,
     "in place": in_place,
     "in place, strided": in_place_strided,

@@ -18,7 +18,7 @@ import gmpy2
 import numpy as np
 
 import tavrin
-from sets import NAMES, NUMPY, draw, sets_of
+from sets import NAMES, NUMPY, draw, markdown, sets_of
 
 MPC = {"ctan": gmpy2.tan, "ctanh": gmpy2.tanh, "ccos": gmpy2.cos, "ccosh": gmpy2.cosh,
        "csin": gmpy2.sin, "csinh": gmpy2.sinh, "cexp": gmpy2.exp}
@@ -71,7 +71,7 @@ def main():
     print("| function | set | re: tavrin | re: numpy | im: tavrin | im: numpy | non-finite |")
     print("|---|---|---|---|---|---|---|")
     for name, region, (ours, theirs) in rows:
-        print(f"| {name} | {region} | {ours[0]:.6f} | {theirs[0]:.3f} | {ours[1]:.6f} | "
+        print(f"| {name} | {markdown(region)} | {ours[0]:.6f} | {theirs[0]:.3f} | {ours[1]:.6f} | "
               f"{theirs[1]:.3f} | {ours[2]} / {theirs[2]} |")
 
 

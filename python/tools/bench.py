@@ -21,7 +21,7 @@ import time
 import numpy as np
 
 import tavrin
-from sets import NAMES, NUMPY, draw, sets_of
+from sets import NAMES, NUMPY, draw, markdown, sets_of
 
 HWY_TARGETS = {"AVX3_DL": 1 << 7, "AVX3": 1 << 8, "AVX2": 1 << 9, "SSE4": 1 << 11,
                "SSSE3": 1 << 12, "EMU128": 1 << 61, "SCALAR": 1 << 62}
@@ -87,7 +87,7 @@ def main():
                     t, u = statistics.median(ours), statistics.median(theirs)
                     ns = 1e9 / args.count
                     cells += [f"{t * ns:.2f} / {u * ns:.2f}", f"{u / t:.2f}"]
-                print(f"| {name} | {region} | " + " | ".join(cells) + " |")
+                print(f"| {name} | {markdown(region)} | " + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":

@@ -43,3 +43,8 @@ def draw(name, region, n, seed):
         raise ValueError(region)
     z = a + 1j * b
     return -1j * z if name == "ctanh" else z
+
+
+def markdown(text):
+    """text for a cell of a Markdown table."""
+    return text.replace("|", "\\|")
