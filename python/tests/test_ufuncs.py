@@ -89,7 +89,7 @@ def special_grid():
 
 @pytest.mark.parametrize("name", NAMES)
 def test_bits_of_the_scalar_function(name):
-    # 12003 elements: whole vectors, chunks of the array forms and a tail.
+    # 12124 elements: whole vectors, chunks of the array forms and a tail.
     z = np.concatenate([arguments(8002, seed=NAMES.index(name)), special_grid()])
     with np.errstate(all="ignore"):
         assert_same_bits(UFUNCS[name](z), reference(name, z))
