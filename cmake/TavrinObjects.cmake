@@ -2,9 +2,11 @@
 # tavrin_library_objects(obj): the compile rules of the library's own sources.
 function(tavrin_library_objects obj)
   target_compile_features(${obj} PRIVATE cxx_std_17)
-  set_target_properties(${obj} PROPERTIES
-    CXX_EXTENSIONS OFF
-    POSITION_INDEPENDENT_CODE ${BUILD_SHARED_LIBS})
+  set_target_properties(${obj} PROPERTIES CXX_EXTENSIONS OFF)
+  # Otherwise CMAKE_POSITION_INDEPENDENT_CODE's value, ON by default.
+  if(BUILD_SHARED_LIBS)
+    set_target_properties(${obj} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
   # The floors' headers: the layer's (mathlib.h, the templates), then the
   # unit's (fp_rules.h, the batch machinery).
   target_include_directories(${obj} PUBLIC

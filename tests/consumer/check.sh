@@ -8,7 +8,8 @@
 # find_package. Each program checks known bits. Then checks the shared
 # library's export list and soname, embedding with add_subdirectory under a C
 # and a C++ parent (the parent's build type and install are left alone), and
-# the sources compiled directly, without the project's build.
+# the sources compiled directly, without the project's build, and the static
+# libraries built without PIE linked into a shared object.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 here=$src/tests/consumer
@@ -168,5 +169,15 @@ pkg-config --static --libs tavrin_subr | grep -q -- -lsleef
 grep -q 'tavrin_subr_MATHLIB "sleef"' "$(find "$prefix" -name tavrin_subrConfig.cmake)"
 cmake_consumer cxx-sleef CXX -DCMAKE_PREFIX_PATH="$prefix"
 echo "pkg-config: $(pkg-config --static --libs-only-l tavrin_subr)"
+
+echo "== static from a compiler without PIE by default: position-independent, links into a shared object"
+# (Debian's GCC defaults to PIE, whose objects happen to link; -fno-pie is
+# the compilers that do not.) Every object of both archives is pulled in.
+cmake -S "$src" -B "$work/build-no-pie" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_SUBR_TESTS=OFF \
+  -DTAVRIN_SUBR_EXAMPLES=OFF -DCMAKE_C_FLAGS=-fno-pie -DCMAKE_CXX_FLAGS=-fno-pie -Wno-dev >/dev/null
+cmake --build "$work/build-no-pie" --target tavrin_complex >/dev/null
+"$cc" -shared -o "$work/libembedding.so" -Wl,--whole-archive \
+  "$work/build-no-pie/functions/libtavrin_complex.a" "$work/build-no-pie/complex/libtavrin_subr.a" \
+  -Wl,--no-whole-archive -lhwy -lm
 
 echo "consumers: all ok"

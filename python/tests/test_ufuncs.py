@@ -1,0 +1,377 @@
+# SPDX-License-Identifier: MIT
+"""The ufuncs against the C functions, bit for bit, over every layout numpy
+hands a loop; their dtypes and casting; their floating-point warnings against
+the flags the scalar C function raises; threads and the GIL."""
+import threading
+import time
+import sys
+import warnings
+
+import numpy as np
+import pytest
+
+import tavrin
+from tavrin._ufuncs import _scalar
+
+NAMES = ["ctan", "ctanh", "ccos", "ccosh", "csin", "csinh", "cexp"]
+UFUNCS = {name: getattr(tavrin, name) for name in NAMES}
+NUMPY = {"ctan": np.tan, "ctanh": np.tanh, "ccos": np.cos, "ccosh": np.cosh,
+         "csin": np.sin, "csinh": np.sinh, "cexp": np.exp}
+FLAGS = {"invalid", "divide", "overflow", "underflow"}
+
+INF, NAN = np.inf, np.nan
+HALF_PI = 1.5707963267948966
+
+
+def reference(name, z):
+    """The scalar C function on each element of z (complex128), as an array."""
+    z = np.asarray(z, dtype=np.complex128)
+    return np.array([_scalar(name, complex(v))[0] for v in z.ravel()],
+                    dtype=np.complex128).reshape(z.shape)
+
+
+def scalar_flags(name, z):
+    """The union of the flags the scalar C function raises over z."""
+    raised = set()
+    for v in np.asarray(z, dtype=np.complex128).ravel():
+        raised.update(_scalar(name, complex(v))[1])
+    return raised
+
+
+def assert_same_bits(got, want):
+    """Bit for bit, part by part (the sign of zero counts; any NaN matches any NaN)."""
+    got, want = np.ascontiguousarray(got), np.ascontiguousarray(want)
+    assert got.dtype == want.dtype and got.shape == want.shape
+    g = got.view(got.real.dtype).ravel()
+    w = want.view(want.real.dtype).ravel()
+    both_nan = np.isnan(g) & np.isnan(w)
+    differ = (g.view(f"u{g.itemsize}") != w.view(f"u{w.itemsize}")) & ~both_nan
+    where = np.flatnonzero(differ)
+    assert where.size == 0, (f"{where.size} parts differ, first at element {where[0] // 2}: "
+                             f"{g[where[0]]!r} against {w[where[0]]!r}")
+
+
+def arguments(n, seed):
+    """n arguments over the regions the functions have paths for: tan's poles
+    near and far, the unit square, 1 <= |b| <= 400, a box of 20, huge real
+    parts, the overflow edge of cosh and exp, tiny and subnormal parts."""
+    rng = np.random.default_rng(seed)
+    sign = lambda size: rng.choice([-1.0, 1.0], size)
+    m = n // 8
+    k = np.floor(rng.uniform(-1000, 1001, m))
+    d = np.ldexp(rng.random(m), -rng.integers(1, 51, m))
+    parts = [
+        ((k + 0.5) * np.pi + sign(m) * d, sign(m) * np.ldexp(rng.random(m), -rng.integers(1, 51, m))),
+        (rng.uniform(-1, 1, m), rng.uniform(-1, 1, m)),
+        (rng.uniform(-10, 10, m), sign(m) * rng.uniform(1, 400, m)),
+        (rng.uniform(-20, 20, m), rng.uniform(-20, 20, m)),
+        (sign(m) * np.ldexp(rng.random(m) + 1, rng.integers(26, 1024, m)), rng.uniform(-2, 2, m)),
+        (sign(m) * rng.uniform(700, 750, m), rng.uniform(-4, 4, m)),
+        (sign(m) * np.ldexp(rng.random(m), -rng.integers(150, 1075, m)),
+         sign(m) * np.ldexp(rng.random(m), -rng.integers(150, 1075, m))),
+    ]
+    a = np.concatenate([p[0] for p in parts] + [rng.uniform(-3, 3, n - 7 * m)])
+    b = np.concatenate([p[1] for p in parts] + [rng.uniform(-3, 3, n - 7 * m)])
+    z = a + 1j * b
+    rng.shuffle(z)
+    # The rotated regions too: tanh, cos and sin meet tan's and cosh's there.
+    return np.concatenate([z, 1j * z[: n // 2]])
+
+
+def special_grid():
+    """Every pair of parts from zeros, infinities, NaN and a few finite values."""
+    values = [0.0, -0.0, INF, -INF, NAN, 1.0, -2.0, HALF_PI, 800.0, -800.0, 1e-310]
+    return np.array([complex(x, y) for x in values for y in values], dtype=np.complex128)
+
+
+# ---------------------------------------------------------------- bits
+
+
+@pytest.mark.parametrize("name", NAMES)
+def test_bits_of_the_scalar_function(name):
+    # 12124 elements: whole vectors, chunks of the array forms and a tail.
+    z = np.concatenate([arguments(8002, seed=NAMES.index(name)), special_grid()])
+    with np.errstate(all="ignore"):
+        assert_same_bits(UFUNCS[name](z), reference(name, z))
+
+
+@pytest.mark.parametrize("name", NAMES)
+def test_complex64_is_the_double_result_rounded_once(name):
+    # Each part of the complex128 result on the widened argument, rounded to
+    # float: the float arguments' own overflow and underflow included.
+    with np.errstate(all="ignore"):
+        z = np.concatenate([arguments(4000, seed=7), special_grid()]).astype(np.complex64)
+        got = UFUNCS[name](z)
+        want = reference(name, z.astype(np.complex128)).astype(np.complex64)
+    assert_same_bits(got, want)
+
+
+# ---------------------------------------------------------------- layouts
+
+BASE = arguments(2400, seed=99)  # beyond numpy's 500 for releasing the GIL, and ten chunks
+
+
+def strided_out(f, z):
+    out = np.zeros(2 * z.size, dtype=z.dtype)
+    f(z, out=out[::2])
+    assert not out[1::2].any()
+    return out[::2]
+
+
+def in_place(f, z):
+    w = z.copy()
+    assert f(w, out=w) is w
+    return w
+
+
+def in_place_strided(f, z):
+    w = np.repeat(z, 3)
+    v = w[::3]
+    f(v, out=v)
+    assert_same_bits(w[1::3], z)
+    return v
+
+
+def shifted_overlap(f, z):
+    # Output one element behind the input in one buffer: numpy copies the
+    # operand, as the loop may not see the overlap.
+    w = np.concatenate([[0j], z])
+    f(w[1:], out=w[:-1])
+    return w[:-1]
+
+
+def unaligned(f, z):
+    raw = np.zeros(z.nbytes + 1, dtype=np.uint8)
+    u = np.frombuffer(raw.data, dtype=np.complex128, count=z.size, offset=1)
+    u[...] = z
+    assert not u.flags.aligned
+    return f(u)
+
+
+LAYOUTS = {
+    "contiguous": lambda f, z: f(z),
+    "every second": lambda f, z: f(np.repeat(z, 2)[::2]),
+    "reversed": lambda f, z: f(z[::-1])[::-1],
+    "Fortran order": lambda f, z: f(np.asfortranarray(z.reshape(72, 50))).ravel(),
+    "transposed view": lambda f, z: f(z.reshape(50, 72).T).T.ravel(),
+    "broadcast row": lambda f, z: f(z.reshape(1, -1), out=np.empty((3, z.size), z.dtype))[2],
+    "broadcast column": lambda f, z: f(z.reshape(-1, 1), out=np.empty((z.size, 3), z.dtype))[:, 2],
+    "strided out=": strided_out,
+    "in place": in_place,
+    "in place, strided": in_place_strided,
+    "shifted overlap": shifted_overlap,
+    "unaligned": unaligned,
+    "byte-swapped": lambda f, z: f(z.astype(z.dtype.newbyteorder())),
+    "list": lambda f, z: f(z.tolist()),
+}
+
+
+@pytest.mark.parametrize("layout", LAYOUTS)
+@pytest.mark.parametrize("name", ["ctan", "ccosh", "cexp"])
+def test_layouts(name, layout):
+    with np.errstate(all="ignore"):
+        want = reference(name, BASE)
+        assert_same_bits(np.asarray(LAYOUTS[layout](UFUNCS[name], BASE.copy())), want)
+
+
+def test_where_leaves_the_other_elements():
+    z = BASE
+    mask = np.arange(z.size) % 3 == 1
+    out = np.full(z.size, 7 - 7j)
+    with np.errstate(all="ignore"):
+        tavrin.ctan(z, out=out, where=mask)
+        want = np.where(mask, reference("ctan", z), 7 - 7j)
+    assert_same_bits(out, want)
+
+
+def test_scalars_zero_d_and_empty():
+    w = tavrin.ctan(0.5 + 0.25j)
+    assert isinstance(w, np.complex128)
+    assert_same_bits(np.asarray(w), reference("ctan", [0.5 + 0.25j]).reshape(()))
+    assert tavrin.cexp(np.array(1 + 1j)).shape == ()
+    for shape in [(0,), (3, 0), (0, 5)]:
+        for dtype in [np.complex64, np.complex128]:
+            e = tavrin.csin(np.zeros(shape, dtype))
+            assert e.shape == shape and e.dtype == dtype
+
+
+# ---------------------------------------------------------------- dtypes
+
+
+@pytest.mark.parametrize("dtype, result", [
+    (np.complex128, np.complex128), (np.float64, np.complex128), (np.int64, np.complex128),
+    (np.int32, np.complex128), (np.complex64, np.complex64), (np.float32, np.complex64),
+    (np.float16, np.complex64), (np.int8, np.complex64), (np.bool_, np.complex64),
+])
+def test_numpy_casting_picks_the_loop(dtype, result):
+    x = np.arange(5).astype(dtype)
+    w = tavrin.ctanh(x)
+    assert w.dtype == result
+    assert_same_bits(w, reference("ctanh", x.astype(np.complex128)).astype(result))
+
+
+@pytest.mark.parametrize("dtype", [np.clongdouble, np.longdouble, object, "U3", "M8[s]"])
+def test_unsupported_dtypes_are_numpys_type_error(dtype):
+    x = np.ones(3).astype(dtype) if dtype != "M8[s]" else np.zeros(3, dtype)
+    with pytest.raises(TypeError, match="not supported for the input types"):
+        tavrin.ccos(x)
+
+
+def test_output_casting():
+    z = BASE[:100]
+    out = np.empty(100, np.complex64)
+    with np.errstate(all="ignore"):
+        tavrin.csinh(z, out=out)  # same_kind: computed in double, then cast
+        assert_same_bits(out, reference("csinh", z).astype(np.complex64))
+        with pytest.raises(TypeError):
+            tavrin.csinh(z, out=out, casting="safe")
+        assert tavrin.csinh(z, dtype=np.complex64).dtype == np.complex64
+
+
+# ---------------------------------------------------------------- warnings
+
+
+def raised_by_ufunc(f, z):
+    """The error kinds numpy reports for one call, through np.errstate's 'call'."""
+    kinds = set()
+    with np.errstate(all="call", call=lambda kind, flag: kinds.add(kind.split()[0])):
+        f(z)
+    return kinds
+
+
+@pytest.mark.parametrize("name", NAMES)
+def test_ordinary_arrays_warn_of_nothing(name):
+    z = np.array([0, 1, 2], dtype=np.complex128)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        UFUNCS[name](z)
+        UFUNCS[name](z.astype(np.complex64))
+
+
+def test_far_from_the_real_axis_ctan_warns_of_nothing():
+    # tan(1 + 1e308 i) = 0 + i exactly in double, with no flag but inexact.
+    z = np.full(8, 1 + 1e308j)
+    assert _scalar("ctan", 1 + 1e308j) == (1j, [])
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        tavrin.ctan(z)
+
+
+@pytest.mark.parametrize("name", NAMES)
+@pytest.mark.parametrize("region", ["near the poles", "unit square", "1 <= |b| <= 20", "box"])
+def test_flags_of_a_region_are_the_scalar_functions(name, region):
+    # The warnings numpy gives over an array: exactly the flags the scalar
+    # function raises over its elements, none from the array forms' lanes.
+    rng = np.random.default_rng(5)
+    n = 1000
+    if region == "near the poles":
+        d = np.ldexp(rng.random(n), -rng.integers(1, 51, n))
+        z = (np.floor(rng.uniform(-1000, 1001, n)) + 0.5) * np.pi + d + 1j * d
+    elif region == "unit square":
+        z = rng.uniform(-1, 1, n) + 1j * rng.uniform(-1, 1, n)
+    elif region == "1 <= |b| <= 20":
+        z = rng.uniform(-10, 10, n) + 1j * rng.uniform(1, 20, n) * rng.choice([-1, 1], n)
+    else:
+        z = rng.uniform(-20, 20, n) + 1j * rng.uniform(-20, 20, n)
+    assert raised_by_ufunc(UFUNCS[name], z) == scalar_flags(name, z)
+
+
+@pytest.mark.parametrize("name", NAMES)
+def test_flags_element_by_element(name):
+    # Each element of the special grid and of the edges alone, and the whole
+    # array at once: the scalar function's flags, 'invalid' for a NaN from a
+    # non-NaN argument, 'overflow' for an infinity from a finite one.
+    z = np.concatenate([special_grid(), arguments(400, seed=3)])
+    for v in z:
+        assert raised_by_ufunc(UFUNCS[name], np.array([v])) == scalar_flags(name, [v]), v
+    assert raised_by_ufunc(UFUNCS[name], z) == scalar_flags(name, z)
+
+
+@pytest.mark.parametrize("name, z, kind, message", [
+    ("ctan", complex(INF, 1.0), "invalid", "invalid value encountered in ctan"),
+    ("ccosh", complex(1.0, INF), "invalid", "invalid value encountered in ccosh"),
+    ("cexp", complex(800.0, 0.0), "overflow", "overflow encountered in cexp"),
+    ("csinh", complex(-720.0, 1.0), "overflow", "overflow encountered in csinh"),
+])
+def test_warnings_and_errstate(name, z, kind, message):
+    f = UFUNCS[name]
+    x = np.full(5, z)
+    with pytest.warns(RuntimeWarning, match=message):
+        f(x)
+    with np.errstate(**{{"invalid": "invalid", "overflow": "over"}[kind]: "raise"}):
+        with pytest.raises(FloatingPointError, match=message):
+            f(x)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with np.errstate(all="ignore"):
+            f(x)
+
+
+def test_complex64_overflow_of_the_rounding_warns():
+    # e^100 is a finite double but no float.
+    assert _scalar("cexp", 100 + 0j)[1] == []
+    with pytest.warns(RuntimeWarning, match="overflow encountered in cexp"):
+        w = tavrin.cexp(np.array([100], dtype=np.complex64))
+    assert w[0] == complex(INF, 0)
+
+
+def test_nan_arguments_warn_of_nothing():
+    z = np.array([complex(NAN, 0), complex(NAN, 1), complex(1, NAN), complex(NAN, NAN)])
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        for f in UFUNCS.values():
+            f(z)
+
+
+# ---------------------------------------------------------------- threads
+
+
+def test_threads_get_the_serial_bits():
+    inputs = [arguments(20000, seed=s) for s in range(8)]
+    with np.errstate(all="ignore"):
+        want = [tavrin.ctan(z) for z in inputs]
+    got = [None] * len(inputs)
+
+    def run(i):
+        with np.errstate(all="ignore"):  # numpy's error state is per thread
+            for _ in range(5):
+                got[i] = tavrin.ctan(inputs[i])
+
+    threads = [threading.Thread(target=run, args=(i,)) for i in range(len(inputs))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for g, w in zip(got, want):
+        assert_same_bits(g, w)
+
+
+def test_the_loop_runs_without_the_gil():
+    # While a long call runs in another thread, this one runs Python code only
+    # if the loop released the GIL: with a switch interval of a second, the
+    # interpreter would not take the GIL from a thread that kept it.
+    z = np.full(4_000_000, 0.5 + 0.5j)
+    span = {}
+    started = threading.Event()
+
+    def call():
+        started.set()
+        span["start"] = time.perf_counter()
+        tavrin.ccosh(z)
+        span["end"] = time.perf_counter()
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1.0)
+    try:
+        stamps = []
+        t = threading.Thread(target=call)
+        t.start()
+        started.wait()
+        while t.is_alive():
+            stamps.append(time.perf_counter())
+            time.sleep(0)
+        t.join()
+    finally:
+        sys.setswitchinterval(interval)
+    inside = [s for s in stamps if span["start"] < s < span["end"]]
+    assert len(inside) >= 10

@@ -1,0 +1,94 @@
+# SPDX-License-Identifier: MIT
+"""The ufuncs against numpy's own (np.tan, ... : loops over the C library's
+scalar functions) on fresh arguments: for each function, set and dtype,
+--repeat arrays of --count elements drawn before the timing, each timed once
+through tavrin and once through numpy (out= preallocated), and the medians.
+
+    python3 python/tools/bench.py [--target AVX2] [--count 1000000] [--repeat 11]
+
+--target restricts Highway's dispatch to one target (the library has no API
+for it: this calls Highway's hwy::SetSupportedTargetsForTest through ctypes,
+as the C benchmarks do, which works where the library links libhwy.so.1).
+Prints a Markdown table, ns per element and the speed-up over numpy.
+"""
+import argparse
+import ctypes
+import platform
+import statistics
+import sys
+import time
+
+import numpy as np
+
+import tavrin
+from sets import NAMES, NUMPY, draw, markdown, sets_of
+
+HWY_TARGETS = {"AVX3_DL": 1 << 7, "AVX3": 1 << 8, "AVX2": 1 << 9, "SSE4": 1 << 11,
+               "SSSE3": 1 << 12, "EMU128": 1 << 61, "SCALAR": 1 << 62}
+
+
+def restrict_dispatch(target):
+    hwy = ctypes.CDLL("libhwy.so.1")
+    hwy._ZN3hwy26SetSupportedTargetsForTestEl(ctypes.c_int64(HWY_TARGETS[target]))
+    # GetChosenTarget().DeInit(): the chosen-target mask back to 1 (its only
+    # member, an int64), so that the next dispatch chooses again.
+    chosen = hwy._ZN3hwy15GetChosenTargetEv
+    chosen.restype = ctypes.POINTER(ctypes.c_int64)
+    chosen().contents.value = 1
+    if tavrin.batch_target() != target:
+        sys.exit(f"dispatch runs {tavrin.batch_target()}, not {target}")
+
+
+def cpu_name():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or platform.machine()
+
+
+def seconds(f, z, out):
+    start = time.perf_counter()
+    f(z, out=out)
+    return time.perf_counter() - start
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--target", choices=sorted(HWY_TARGETS))
+    parser.add_argument("--count", type=int, default=1_000_000)
+    parser.add_argument("--repeat", type=int, default=11)
+    args = parser.parse_args()
+    if args.target:
+        restrict_dispatch(args.target)
+    print(f"CPU: {cpu_name()}; target: {tavrin.batch_target()}; numpy {np.__version__}; "
+          f"{args.count} fresh elements per array, medians of {args.repeat}\n")
+    print("| function | set | complex128 ns: tavrin / numpy | × numpy "
+          "| complex64 ns: tavrin / numpy | × numpy |")
+    print("|---|---|---|---|---|---|")
+    seed = 1
+    with np.errstate(all="ignore"):
+        for name in NAMES:
+            for region in sets_of(name):
+                cells = []
+                for dtype in (np.complex128, np.complex64):
+                    ours, theirs = [], []
+                    out = np.empty(args.count, dtype)
+                    for _ in range(args.repeat):
+                        z = draw(name, region, args.count, seed).astype(dtype)
+                        seed += 1
+                        ours.append(seconds(getattr(tavrin, name), z, out))
+                        z = draw(name, region, args.count, seed).astype(dtype)
+                        seed += 1
+                        theirs.append(seconds(NUMPY[name], z, out))
+                    t, u = statistics.median(ours), statistics.median(theirs)
+                    ns = 1e9 / args.count
+                    cells += [f"{t * ns:.2f} / {u * ns:.2f}", f"{u / t:.2f}"]
+                print(f"| {name} | {markdown(region)} | " + " | ".join(cells) + " |")
+
+
+if __name__ == "__main__":
+    main()
