@@ -249,9 +249,11 @@ def test_ordinary_arrays_warn_of_nothing(name):
 
 
 def test_far_from_the_real_axis_ctan_warns_of_nothing():
-    # tan(1 + 1e308 i) = 0 + i exactly in double, with no flag but inexact.
+    # tan(1 + 1e308 i) = 0 + i in double: the real part, 2 sin 2 e^-2e308,
+    # underflows to 0 (numpy ignores underflow by default); no overflow from
+    # the unused 2|b|.
     z = np.full(8, 1 + 1e308j)
-    assert _scalar("ctan", 1 + 1e308j) == (1j, [])
+    assert _scalar("ctan", 1 + 1e308j) == (1j, ["underflow"])
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         tavrin.ctan(z)
