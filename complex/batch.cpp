@@ -138,7 +138,7 @@ constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
 // nearest.)
 #define TAVRIN_LAYER_VECTORS(f, v)                    \
   [&](const V arg) {                                  \
-    const TavrinSleefToNearest nearest;               \
+    const tavrin::RoundToNearest nearest;             \
     return from_raw(TAVRIN_SLEEF_VECTOR(f)(arg.raw)); \
   }(v)
 #elif defined(TAVRIN_OWN_VECTOR)

@@ -44,26 +44,11 @@ __attribute__((target("avx512f"))) __m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m
 }
 #endif
 
-#include <cfenv>
-
 // SLEEF's functions assume round to nearest (in the directed modes they are
-// wrong by up to 1.6e10 ulp): the kernels call them in it, the caller's mode
-// restored after, as the scalar layer does. In scope, round to nearest.
-class TavrinSleefToNearest {
- public:
-  TavrinSleefToNearest() : mode_(std::fegetround()) {
-    if (mode_ != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  }
-  ~TavrinSleefToNearest() {
-    if (mode_ != FE_TONEAREST) std::fesetround(mode_);
-  }
-  TavrinSleefToNearest(const TavrinSleefToNearest&) = delete;
-  TavrinSleefToNearest& operator=(const TavrinSleefToNearest&) = delete;
-
- private:
-  const int mode_;
-};
-
+// wrong by up to 1.6e10 ulp): the kernels call them in it (tavrin::
+// RoundToNearest), the caller's mode restored after, as the scalar layer
+// does.
+#include "fp_rules.h"
 #endif
 
 // The templates are written with operators, as the scalar code reads; Highway

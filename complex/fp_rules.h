@@ -30,4 +30,30 @@
 #pragma GCC optimize("fp-contract=off")
 #endif
 
+#ifdef __cplusplus
+#include <cfenv>
+
+namespace tavrin {
+
+// Round to nearest while in scope, the caller's mode restored after (and the
+// flags left alone): for code whose operations are defined rounded to
+// nearest, called in whatever mode.
+class RoundToNearest {
+ public:
+  RoundToNearest() : mode_(std::fegetround()) {
+    if (mode_ != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+  }
+  ~RoundToNearest() {
+    if (mode_ != FE_TONEAREST) std::fesetround(mode_);
+  }
+  RoundToNearest(const RoundToNearest&) = delete;
+  RoundToNearest& operator=(const RoundToNearest&) = delete;
+
+ private:
+  const int mode_;
+};
+
+}  // namespace tavrin
+#endif
+
 #endif  // TAVRIN_SUBR_FP_RULES_H

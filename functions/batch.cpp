@@ -96,11 +96,7 @@ struct VectorLanes : tavrin::HWY_NAMESPACE::VectorLanesBase {
   // is given finite arguments only).
   static V min(V a, V b) { return hn::Min(a, b); }
   static V max(V a, V b) { return hn::Max(a, b); }
-  static V round_to_integer(V v) {
-    const V t = (v + set(kRoundToInteger)) - set(kRoundToInteger);
-    const V rest = v - t;
-    return select(rest > set(kHalf), t + set(1.0), select(rest < set(-kHalf), t - set(1.0), t));
-  }
+  static V round_to_integer(V v) { return (v + set(kRoundToInteger)) - set(kRoundToInteger); }
   // 2^k for integer-valued k in [-1022, 1023], from its bit pattern.
   static V pow2(V k) {
     const hn::RebindToSigned<D> di;
@@ -277,25 +273,25 @@ HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s)
 #define TAVRIN_SLEEF_ARRAY(f) tavrin_sleef_##f##_avx512
 #endif
 HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
-  const TavrinSleefToNearest nearest;
+  const tavrin::RoundToNearest nearest;
   TAVRIN_SLEEF_ARRAY(sincos)(whole(n), t, s, c);
 }
 HWY_INLINE void layer_sin(size_t n, const double* t, double* s) {
-  const TavrinSleefToNearest nearest;
+  const tavrin::RoundToNearest nearest;
   TAVRIN_SLEEF_ARRAY(sin)(whole(n), t, s);
 }
 HWY_INLINE void layer_exp(size_t n, const double* x, double* e) {
-  const TavrinSleefToNearest nearest;
+  const tavrin::RoundToNearest nearest;
   TAVRIN_SLEEF_ARRAY(exp)(whole(n), x, e);
 }
 HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s) {
-  const TavrinSleefToNearest nearest;
+  const tavrin::RoundToNearest nearest;
   TAVRIN_SLEEF_ARRAY(cosh_sinh)(whole(n), x, c, s);
 }
 #undef TAVRIN_SLEEF_ARRAY
 #else
 HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
-  const TavrinSleefToNearest nearest;
+  const tavrin::RoundToNearest nearest;
   const D d;
   over_vectors(n, [&](size_t k) {
     const auto sc = TAVRIN_SLEEF_VECTOR(sincos)(hn::Load(d, t + k).raw);
@@ -303,21 +299,21 @@ HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
   });
 }
 HWY_INLINE void layer_sin(size_t n, const double* t, double* s) {
-  const TavrinSleefToNearest nearest;
+  const tavrin::RoundToNearest nearest;
   const D d;
   over_vectors(n, [&](size_t k) {
     hn::Store(V{TAVRIN_SLEEF_VECTOR(sin)(hn::Load(d, t + k).raw)}, d, s + k);
   });
 }
 HWY_INLINE void layer_exp(size_t n, const double* x, double* e) {
-  const TavrinSleefToNearest nearest;
+  const tavrin::RoundToNearest nearest;
   const D d;
   over_vectors(n, [&](size_t k) {
     hn::Store(V{TAVRIN_SLEEF_VECTOR(exp)(hn::Load(d, x + k).raw)}, d, e + k);
   });
 }
 HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s) {
-  const TavrinSleefToNearest nearest;
+  const tavrin::RoundToNearest nearest;
   const D d;
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, x + k);
@@ -436,18 +432,45 @@ constexpr bool kLanesOfOtherPaths = false;
 // _cchsh's two paths (|t| <= 0.5: _cosh and _sinh, straight from the layer;
 // beyond: _exp, through _cchsh_n) and the linear ones apart where
 // paths_apart says so. t is padded.
+// (1, t) over the lanes of the linear range, where the pair was computed at
+// 0 (linear_at_zero).
+HWY_INLINE void keep_linear_pairs(size_t n, const double* t, double* ch, double* sh) {
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    const V v = hn::Load(d, t + k);
+    const M linear = is_linear<L>(v);
+    store_pair(hn::IfThenElse(linear, hn::Set(d, 1.0), hn::Load(d, ch + k)),
+               hn::IfThenElse(linear, v, hn::Load(d, sh + k)), ch, sh, k);
+  });
+}
+
+// cosh t and sinh t as layer_hyperbolic_pair takes them: (1, t) in the
+// linear range, else the layer's _cosh and _sinh (t padded).
+HWY_INLINE void layer_hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
+#ifdef TAVRIN_FN_LAYER_VECTORS
+  Column zeroed;
+  const double* u = linear_at_zero(n, t, zeroed);
+  direct_pairs(n, u, ch, sh);
+  if (u != t) keep_linear_pairs(n, t, ch, sh);
+#else
+  for (size_t k = 0; k < n; ++k) {
+    if (is_linear<ScalarLanes>(t[k])) {
+      ch[k] = 1.0;
+      sh[k] = t[k];
+    } else {
+      ch[k] = _cosh(t[k]);
+      sh[k] = _sinh(t[k]);
+    }
+  }
+  pad(ch, n, 1.0);
+  pad(sh, n, 0.0);
+#endif
+}
+
 HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
   const D d;
   Column zeroed;
-  // (1, t) over the lanes of the linear range, _cchsh_n's pair at 0 there.
-  const auto linear_pairs = [&] {
-    over_vectors(n, [&](size_t k) {
-      const V v = hn::Load(d, t + k);
-      const M linear = is_linear<L>(v);
-      store_pair(hn::IfThenElse(linear, hn::Set(d, 1.0), hn::Load(d, ch + k)),
-                 hn::IfThenElse(linear, v, hn::Load(d, sh + k)), ch, sh, k);
-    });
-  };
+  const auto linear_pairs = [&] { keep_linear_pairs(n, t, ch, sh); };
   // The own layer's _cosh and _sinh, which _cchsh takes for |t| <= 0.5, are
   // vectors without branches: its pairs need no sorting.
   if (kLayerLinearItself) {
@@ -586,14 +609,57 @@ struct TanFamily {
         hn::And(hn::Abs(b) > hn::Set(d, kTanhSaturated), hn::Abs(b) < hn::Set(d, HUGE_VAL)));
   }
 
+  // Where |2b| is in the linear range, tan a + i b / cos^2 a for the
+  // elements tan_tiny_b_serves takes, from their sin a and cos a; the others,
+  // gathered, through pole_or_regular.
+  static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
+                                     double* im) {
+    const D d;
+    Column other;  // 1.0 where the element takes pole_or_regular
+    Positions tiny;
+    over_vectors(n, [&](size_t k) {
+      const M small = hn::And(hn::FirstN(d, n - k), is_linear<L>(doubled<L>(hn::Load(d, b + k))));
+      hn::Store(hn::IfThenZeroElse(small, hn::Set(d, 1.0)), d, other + k);
+      if (!hn::AllFalse(d, small)) tiny.append(small, k);
+    });
+    if (tiny.n == 0) return pole_or_regular(n, a, b, re, im);
+    Column ta, tb, sa, ca, tre, tim, tother;
+    gather(tiny, a, ta, 0.0);
+    gather(tiny, b, tb, 0.0);
+    circular_pairs(tiny.n, ta, sa, ca);
+    over_vectors(tiny.n, [&](size_t k) {
+      const V bv = hn::Load(d, tb + k);
+      const V cv = hn::Load(d, ca + k);
+      V rv, iv;
+      tan_tiny_b<L>(hn::Load(d, sa + k), cv, bv, rv, iv);
+      store_pair(rv, iv, tre, tim, k);
+      hn::Store(hn::IfThenZeroElse(tan_tiny_b_serves<L>(bv, cv), hn::Set(d, 1.0)), d, tother + k);
+    });
+    scatter(tiny, tre, re);
+    scatter(tiny, tim, im);
+    scatter(tiny, tother, other);
+    Positions rest;
+    over_vectors(n, [&](size_t k) {
+      const M m = hn::And(hn::FirstN(d, n - k), hn::Eq(hn::Load(d, other + k), hn::Set(d, 1.0)));
+      if (!hn::AllFalse(d, m)) rest.append(m, k);
+    });
+    if (rest.n == 0) return;
+    Column ra, rb, rre, rim;
+    gather(rest, a, ra, 0.0);
+    gather(rest, b, rb, 0.0);
+    pole_or_regular(rest.n, ra, rb, rre, rim);
+    scatter(rest, rre, re);
+    scatter(rest, rim, im);
+  }
+
   // Near a pole (tan_pole_near) the pole path; elsewhere the regular one. A
   // chunk that mixes them has the regular path's elements gathered, its
   // calls being costly; the pole path makes none, and where it has most
   // elements it runs over the whole chunk, the others' lanes holding
   // kHalfPiNearest and their values overwritten; else its elements are
   // gathered too.
-  static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
-                                     double* im) {
+  static HWY_NOINLINE void pole_or_regular(size_t n, const double* a, const double* b, double* re,
+                                           double* im) {
     const D d;
     // The pole lanes (1.0), the reduction only for vectors that hold a small
     // |2b|.
@@ -682,8 +748,8 @@ struct TanFamily {
   }
 
   // (sin 2a + i sinh 2b) / (cos 2a + cosh 2b); where the denominator cancels,
-  // the series for |a| <= 2^26 (through _ctans_n), 2 cos^2 a + sinh^2 2b /
-  // (cosh 2b + 1) beyond.
+  // the series for |a| <= 2^26 (through _ctans_n), 2 (cos^2 a + sinh^2 b)
+  // beyond.
   static HWY_NOINLINE void regular_path(size_t n, const double* a, const double* b, double* re,
                                         double* im) {
     const D d;
@@ -776,7 +842,7 @@ struct TanFamily {
                 tan_series_serves<ScalarLanes>(a[j], s2a[j], final_d[j])) {
               continue;
             }
-            final_d[j] = tan_far_denominator<ScalarLanes>(_cos(a[j]), ch[j], sh[j]);
+            final_d[j] = tan_far_denominator<ScalarLanes>(_cos(a[j]), _sinh(b[j]));
           }
         }
         const M served = hn::And(series, serves);
@@ -844,7 +910,7 @@ struct HyperbolicFamily {
     const D d;
     Column sy, cy, ch, sh;
     circular_pairs(n, y, sy, cy);
-    hyperbolic_pairs(n, x, ch, sh);
+    layer_hyperbolic_pairs(n, x, ch, sh);
     over_vectors(n, [&](size_t k) {
       const V c = hn::Load(d, ch + k);
       const V s = hn::Load(d, sh + k);
@@ -1147,6 +1213,7 @@ HWY_EXPORT(CexpN);
   extern "C" void name(size_t n, const complex* z, complex* w) {             \
     using namespace tavrin_fn;                                               \
     if (n != 0) {                                                            \
+      const RoundToNearest nearest;                                          \
       HWY_DYNAMIC_DISPATCH(kernel)                                           \
       (n, reinterpret_cast<const double*>(z), reinterpret_cast<double*>(w)); \
     }                                                                        \

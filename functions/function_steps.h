@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fp_rules.h"
+
 namespace tavrin_fn {
 
 // Bit-exact constants, each checked against its bit pattern at compile time.
@@ -153,14 +155,9 @@ constexpr double kInvLn2 = 0x1.71547652b82fep+0;
 TAVRIN_FN_BITS_ARE(kInvLn2, 0x3FF71547652B82FEu);
 
 // 0x4338000000000000 = 1.5 * 2^52: adding and subtracting it rounds a double
-// of magnitude below 2^51 to the nearest integer (ties to even) in round to
-// nearest; in a directed mode the sum rounds to the integer below or above,
-// and the rest v - t (exact) beyond 1/2 takes it one step back.
-// 0x3FE0000000000000 = 0.5
+// of magnitude below 2^51 to the nearest integer (ties to even).
 constexpr double kRoundToInteger = 0x1.8p+52;
 TAVRIN_FN_BITS_ARE(kRoundToInteger, 0x4338000000000000u);
-constexpr double kHalf = 0.5;
-TAVRIN_FN_BITS_ARE(kHalf, 0x3FE0000000000000u);
 
 // The first power of two applied to E: 2^1000 where x > 0 (E 2^1000 times a
 // cosine or sine stays normal down to the smallest subnormal factor), and
@@ -175,6 +172,11 @@ TAVRIN_FN_BITS_ARE(kFirstScale, 0x408F400000000000u);
 constexpr double kCchshCallsCoshSinh = 0.5;
 TAVRIN_FN_BITS_ARE(kCchshCallsCoshSinh, 0x3FE0000000000000u);
 
+// The functions compute in round to nearest whatever the caller's mode, so
+// that their results do not depend on it: each of their operations is
+// defined rounded to nearest, and so are the layer's functions they call.
+using tavrin::RoundToNearest;
+
 // The lane kit of a single double.
 struct ScalarLanes {
   using V = double;
@@ -187,12 +189,7 @@ struct ScalarLanes {
   static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
   static double min(double a, double b) { return a < b ? a : b; }
   static double max(double a, double b) { return a > b ? a : b; }
-  static double round_to_integer(double v) {
-    const double t = (v + kRoundToInteger) - kRoundToInteger;
-    const double rest = v - t;
-    if (rest > kHalf) return t + 1.0;
-    return rest < -kHalf ? t - 1.0 : t;
-  }
+  static double round_to_integer(double v) { return (v + kRoundToInteger) - kRoundToInteger; }
   // 2^k for an integer-valued k in [-1022, 1023], from its bit pattern.
   static double pow2(double k) {
     const std::uint64_t bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(k) + 1023)
@@ -439,6 +436,60 @@ inline typename L::V sum_error(typename L::V u, typename L::V v, typename L::V s
   return (u - (s - w)) + (v - w);
 }
 
+// u*v = p + e exactly: both split by Veltkamp, then Dekker's product (exact
+// while p and e stay normal).
+template <class L>
+inline void exact_product(typename L::V u, typename L::V v, typename L::V& p, typename L::V& e) {
+  using V = typename L::V;
+  const V cu = u * L::set(kSplit);
+  const V uh = cu - (cu - u);
+  const V ul = u - uh;
+  const V cv = v * L::set(kSplit);
+  const V vh = cv - (cv - v);
+  const V vl = v - vh;
+  p = u * v;
+  e = (((uh * vh - p) + uh * vl) + ul * vh) + ul * vl;
+}
+
+// Where |b| <= 2^-28 |cos a|: tan(a + ib) = (sin a cos a + i sinh b cosh b)
+// / (cos^2 a + sinh^2 b) is then tan a + i b / cos^2 a to 2^-55 relative
+// (sinh b = b and cosh b = 1 to 2^-57, (sinh b / cos a)^2 < 2^-56), which
+// cancels nowhere: sin a / cos a, and b / cos^2 a with cos^2 a exact as a
+// double-double and the quotient's remainder taken back, so that it rounds
+// once (and once only into the subnormals), from the layer's sin a and
+// cos a. 0x3E30000000000000 = 2^-28
+constexpr double kTinyImaginary = 0x1p-28;
+TAVRIN_FN_BITS_ARE(kTinyImaginary, 0x3E30000000000000u);
+// 0x07B0000000000000 = 2^-900, 0x4C70000000000000 = 2^200,
+// 0x3370000000000000 = 2^-200
+constexpr double kTinyScaled = 0x1p-900;
+TAVRIN_FN_BITS_ARE(kTinyScaled, 0x07B0000000000000u);
+constexpr double kTinyScale = 0x1p200;
+TAVRIN_FN_BITS_ARE(kTinyScale, 0x4C70000000000000u);
+constexpr double kTinyUnscale = 0x1p-200;
+TAVRIN_FN_BITS_ARE(kTinyUnscale, 0x3370000000000000u);
+template <class L>
+inline typename L::M tan_tiny_b_serves(typename L::V b, typename L::V ca) {
+  return L::abs(b) <= L::abs(ca) * L::set(kTinyImaginary);
+}
+template <class L>
+inline void tan_tiny_b(typename L::V sa, typename L::V ca, typename L::V b, typename L::V& re,
+                       typename L::V& im) {
+  using V = typename L::V;
+  re = sa / ca;
+  // b below 2^-900 scaled by 2^200 first, and the quotient back after, so
+  // that the double-double steps stay normal.
+  const typename L::M small = L::abs(b) < L::set(kTinyScaled);
+  const V bs = b * L::select(small, L::set(kTinyScale), L::set(1.0));
+  V cc, ce, p, e;
+  exact_square<L>(ca, cc, ce);
+  const V q = bs / cc;
+  exact_product<L>(q, cc, p, e);
+  // bs - q (cc + ce), to far below an ulp of q cc: bs - p is exact.
+  const V rest = ((bs - p) - e) - q * ce;
+  im = (q + rest / cc) * L::select(small, L::set(kTinyUnscale), L::set(1.0));
+}
+
 // The reduction of 2|a| that the series makes, for |a| <= 2^26: x = ((2|a| -
 // t P1) - t P2) - t P3 with t = 2|a|/pi rounded (near a pole, where 2|a| is
 // within pi/3 of an odd multiple of pi, that multiple, however computed),
@@ -521,12 +572,19 @@ inline typename L::V tan_series_correction(typename L::V a, typename L::V tb, ty
 }
 
 // cos 2a + cosh 2b without cancellation, where the series does not reduce 2a
-// well enough: 2 cos^2 a + (cosh 2b - 1), cosh 2b - 1 = sinh^2 2b /
-// (cosh 2b + 1).
+// well enough: 2 (cos^2 a + sinh^2 b), from ca = cos a and sb = sinh b, the
+// squares exact as double-doubles (Dekker; an underflowing sinh^2 b errs
+// only far below cos^2 a, which is above 1e-37) and summed so that the sum
+// rounds once.
 template <class L>
-inline typename L::V tan_far_denominator(typename L::V ca, typename L::V ch, typename L::V sh) {
-  const typename L::V cc = ca * ca;
-  return (cc + cc) + (sh * sh) / (ch + L::set(1.0));
+inline typename L::V tan_far_denominator(typename L::V ca, typename L::V sb) {
+  using V = typename L::V;
+  V cc, ce, ss, se;
+  exact_square<L>(ca, cc, ce);
+  exact_square<L>(sb, ss, se);
+  const V sum = cc + ss;
+  const V d = sum + ((sum_error<L>(cc, ss, sum) + ce) + se);
+  return d + d;
 }
 
 // The real part where tanh 2b has saturated (|b| > 20): sin 2a / cosh 2b =

@@ -31,6 +31,7 @@
 
 namespace {
 
+using tavrin_fn::RoundToNearest;
 using tavrin_fn::ScalarLanes;
 using namespace tavrin_fn::scalar;
 using complex = std::complex<double>;
@@ -46,6 +47,21 @@ inline void hyperbolic_pair(double t, double& ch, double& sh) {
     return;
   }
   _cchsh(t, &ch, &sh);
+}
+
+// cosh t and sinh t from the layer's own functions: (1, t) where |t| <
+// 2^-27, else _cosh and _sinh. For cosh z and sinh z, whose parts are these
+// times a cosine or sine, so that each part carries the layer's error (0.73
+// ulp over the own layer) rather than _cchsh's (to 2.2 ulp, where e/2 -
+// 0.5/e cancels).
+inline void layer_hyperbolic_pair(double t, double& ch, double& sh) {
+  if (is_linear<ScalarLanes>(t)) {
+    ch = 1.0;
+    sh = t;
+    return;
+  }
+  ch = _cosh(t);
+  sh = _sinh(t);
 }
 
 // sin t and cos t: (t, 1) where |t| < 2^-27, where they round so; else
@@ -117,9 +133,8 @@ complex tan_saturated(double a, double b) {
 // cos 2a + cosh 2b where it has cancelled: for |a| <= 2^26 the series, less
 // what the reduction x, lo (pole_reduction) and the series' first term round
 // away (tan_series_correction), where that reduction is exact enough for the
-// series; else 2 cos^2 a + sinh^2 2b / (cosh 2b + 1), which does not cancel.
-TAVRIN_FN_NOINLINE double cancelled_denominator(double a, double b, double s2a, double ch,
-                                                double sh) {
+// series; else 2 (cos^2 a + sinh^2 b), which does not cancel.
+TAVRIN_FN_NOINLINE double cancelled_denominator(double a, double b, double s2a) {
   if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
     double t, x, lo;
     pole_reduction<ScalarLanes>(a, t, x, lo);
@@ -127,7 +142,7 @@ TAVRIN_FN_NOINLINE double cancelled_denominator(double a, double b, double s2a, 
     const double series = _ctans(complex(a, b));
     if (tan_series_serves<ScalarLanes>(a, s2a, series)) return series + correction;
   }
-  return tan_far_denominator<ScalarLanes>(_cos(a), ch, sh);
+  return tan_far_denominator<ScalarLanes>(_cos(a), _sinh(b));
 }
 
 // tan(a + ib) near a pole (tan_pole_near), from the reduction x, lo of 2|a|:
@@ -154,15 +169,26 @@ TAVRIN_FN_NOINLINE complex tan_pole(double a, double b, double x, double lo) {
 //   cos 2a after 2|a| is reduced modulo pi, with the roundings of that
 //   reduction and of the series' first term taken back; where the reduction
 //   is too coarse for it (|a| > 2^26, or its error, about |sin 2a| |a|
-//   2^-109, above 2^-52 of the sum) it is 2 cos^2 a + sinh^2 2b / (cosh 2b +
-//   1), which does not cancel.
+//   2^-109, above 2^-52 of the sum) it is 2 (cos^2 a + sinh^2 b), which does
+//   not cancel. The hyperbolic pair is the layer's (layer_hyperbolic_pair).
 //   Near a pole (2|a| within 2^-5 of an odd multiple of pi, |2b| <= 2^-5)
 //   sin 2a and sinh 2b come from Taylor polynomials, sin 2a from the reduced
 //   2|a|, and no layer call is made besides the series.
+//   Where |b| <= 2^-28 |cos a| (tan_tiny_b_serves), tan a + i b / cos^2 a
+//   from sin a and cos a.
 //   For |b| > 20, tan_saturated.
 complex tan_finite(double a, double b) {
   if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
   const double tb = doubled<ScalarLanes>(b);
+  double re, im;
+  if (is_linear<ScalarLanes>(tb)) {
+    double sa, ca;
+    circular_pair(a, sa, ca);
+    if (tan_tiny_b_serves<ScalarLanes>(b, ca)) {
+      tan_tiny_b<ScalarLanes>(sa, ca, b, re, im);
+      return {re, im};
+    }
+  }
   double s2a, c2a, ch, sh, d;
   if (std::fabs(tb) <= tavrin_fn::kPoleNear && std::fabs(a) <= tavrin_fn::kSeriesReduces) {
     double t, x, lo;
@@ -172,8 +198,7 @@ complex tan_finite(double a, double b) {
   double_angle_pair(a, s2a, c2a);
   hyperbolic_pair(tb, ch, sh);
   d = tan_denominator<ScalarLanes>(c2a, ch);
-  if (tan_cancels<ScalarLanes>(d, c2a)) d = cancelled_denominator(a, b, s2a, ch, sh);
-  double re, im;
+  if (tan_cancels<ScalarLanes>(d, c2a)) d = cancelled_denominator(a, b, s2a);
   tan_from_denominator<ScalarLanes>(s2a, sh, d, re, im);
   return {re, im};
 }
@@ -216,15 +241,14 @@ TAVRIN_FN_COLD complex exp_scaled_cis(double x, bool half, double cy, double sy)
 // cosh(x + iy) (sinh = false) or sinh(x + iy) (sinh = true), x and y finite
 // and x >= 0:
 // cosh x cos y + i sinh x sin y, sinh x cos y + i cosh x sin y, the pair from
-// _cchsh(x). For |x| > 709 cosh |x| = sinh |x| = e^|x|/2 (e^-2|x| is far below
-// an ulp), taken as E 2^k so that a product that is a finite double is that
-// double.
+// the layer (layer_hyperbolic_pair). For |x| > 709 cosh |x| = sinh |x| = e^|x|/2 (e^-2|x| is far
+// below an ulp), taken as E 2^k so that a product that is a finite double is that double.
 complex hyperbolic_finite(double x, double y, bool sinh) {
   double sy, cy;
   circular_pair(y, sy, cy);
   if (std::fabs(x) <= tavrin_fn::kExpHigh) {
     double ch, sh, re, im;
-    hyperbolic_pair(x, ch, sh);
+    layer_hyperbolic_pair(x, ch, sh);
     if (sinh) {
       times_cis<ScalarLanes>(sh, ch, cy, sy, re, im);
     } else {
@@ -322,66 +346,92 @@ complex exp_finite(double x, double y) {
   return exp_scaled_cis(x, false, cy, sy);
 }
 
+// cosh (sinh = false) or sinh (sinh = true) and exp at x + iy, each out of
+// line as tan_parts.
+TAVRIN_FN_NOINLINE complex hyperbolic_parts(double x, double y, bool sinh) {
+  const double ax = std::fabs(x);
+  const double ay = std::fabs(y);
+  if (!std::isfinite(ax) || !std::isfinite(ay)) {
+    return sinh ? signs_back(odd_parity<ScalarLanes>, x, y, sinh_special(ax, ay))
+                : signs_back(even_parity<ScalarLanes>, x, y, cosh_special(ax, ay));
+  }
+  const complex w = hyperbolic_finite(ax, ay, sinh);
+  return sinh ? signs_back(odd_parity<ScalarLanes>, x, y, w)
+              : signs_back(even_parity<ScalarLanes>, x, y, w);
+}
+
+TAVRIN_FN_NOINLINE complex exp_parts(double x, double y) {
+  const double ay = std::fabs(y);
+  const complex w =
+      !std::isfinite(x) || !std::isfinite(ay) ? exp_special(x, ay) : exp_finite(x, ay);
+  return signs_back(exp_parity<ScalarLanes>, x, y, w);
+}
+
+// i z and -i w, for the functions taken through the rotations.
+inline complex rotated_in(complex z) {
+  double re, im;
+  times_i<ScalarLanes>(z.real(), z.imag(), re, im);
+  return {re, im};
+}
+inline complex rotated_out(complex w) {
+  double re, im;
+  times_minus_i<ScalarLanes>(w.real(), w.imag(), re, im);
+  return {re, im};
+}
+
 }  // namespace
+
+// Each function computes in round to nearest whatever the caller's mode
+// (RoundToNearest): the same bits in every mode.
 
 // tavrin_ctan: tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b), the
 //   denominator from _ctans near the poles (tan_finite above).
 // Special values: annex G.6.2.6 through tan z = -i tanh(iz) (tan_special).
-// Accuracy: 4.68 ulp (the unit square), 4.05 near the poles, 3.61 elsewhere.
-extern "C" complex tavrin_ctan(complex z) { return tan_parts(z.real(), z.imag()); }
+// Accuracy: ACCURACY_CTAN
+extern "C" complex tavrin_ctan(complex z) {
+  const RoundToNearest nearest;
+  return tan_parts(z.real(), z.imag());
+}
 
 // tavrin_ctanh: tanh z = -i tan(iz): tanh(x + iy) = v - iu for u + iv =
 //   tan(-y + ix). Accuracy: as tavrin_ctan, the parts exchanged.
 extern "C" complex tavrin_ctanh(complex z) {
-  double a, b, re, im;
-  times_i<ScalarLanes>(z.real(), z.imag(), a, b);
-  const complex t = tan_parts(a, b);
-  times_minus_i<ScalarLanes>(t.real(), t.imag(), re, im);
-  return {re, im};
+  const RoundToNearest nearest;
+  const complex a = rotated_in(z);
+  return rotated_out(tan_parts(a.real(), a.imag()));
 }
 
 // tavrin_ccosh: cosh(x + iy) = cosh x cos y + i sinh x sin y.
-// Accuracy: 3.97 ulp (the unit square, where _cchsh's e/2 - 0.5/e cancels
-//   just above |x| = 0.5), 3.08 elsewhere.
+// Accuracy: ACCURACY_CCOSH
 extern "C" complex tavrin_ccosh(complex z) {
-  const double x = std::fabs(z.real());
-  const double y = std::fabs(z.imag());
-  const complex w =
-      !std::isfinite(x) || !std::isfinite(y) ? cosh_special(x, y) : hyperbolic_finite(x, y, false);
-  return signs_back(even_parity<ScalarLanes>, z.real(), z.imag(), w);
+  const RoundToNearest nearest;
+  return hyperbolic_parts(z.real(), z.imag(), false);
 }
 
 // tavrin_ccos: cos z = cosh(iz) = cosh(-b + ia). Accuracy: as tavrin_ccosh.
 extern "C" complex tavrin_ccos(complex z) {
-  double x, y;
-  times_i<ScalarLanes>(z.real(), z.imag(), x, y);
-  return tavrin_ccosh(complex(x, y));
+  const RoundToNearest nearest;
+  const complex x = rotated_in(z);
+  return hyperbolic_parts(x.real(), x.imag(), false);
 }
 
 // tavrin_csinh: sinh(x + iy) = sinh x cos y + i cosh x sin y.
-// Accuracy: 3.88 ulp (the unit square), 3.08 elsewhere.
+// Accuracy: ACCURACY_CSINH
 extern "C" complex tavrin_csinh(complex z) {
-  const double x = std::fabs(z.real());
-  const double y = std::fabs(z.imag());
-  const complex w =
-      !std::isfinite(x) || !std::isfinite(y) ? sinh_special(x, y) : hyperbolic_finite(x, y, true);
-  return signs_back(odd_parity<ScalarLanes>, z.real(), z.imag(), w);
+  const RoundToNearest nearest;
+  return hyperbolic_parts(z.real(), z.imag(), true);
 }
 
 // tavrin_csin: sin z = -i sinh(iz): sin(a + ib) = v - iu for u + iv =
 //   sinh(-b + ia). Accuracy: as tavrin_csinh.
 extern "C" complex tavrin_csin(complex z) {
-  double x, y, re, im;
-  times_i<ScalarLanes>(z.real(), z.imag(), x, y);
-  const complex s = tavrin_csinh(complex(x, y));
-  times_minus_i<ScalarLanes>(s.real(), s.imag(), re, im);
-  return {re, im};
+  const RoundToNearest nearest;
+  const complex x = rotated_in(z);
+  return rotated_out(hyperbolic_parts(x.real(), x.imag(), true));
 }
 
-// tavrin_cexp: e^(x + iy) = e^x (cos y + i sin y). Accuracy: 2.00 ulp.
+// tavrin_cexp: e^(x + iy) = e^x (cos y + i sin y). Accuracy: ACCURACY_CEXP
 extern "C" complex tavrin_cexp(complex z) {
-  const double x = z.real();
-  const double y = std::fabs(z.imag());
-  const complex w = !std::isfinite(x) || !std::isfinite(y) ? exp_special(x, y) : exp_finite(x, y);
-  return signs_back(exp_parity<ScalarLanes>, x, z.imag(), w);
+  const RoundToNearest nearest;
+  return exp_parts(z.real(), z.imag());
 }

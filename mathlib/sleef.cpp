@@ -35,6 +35,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "fp_rules.h"
 #include "mathlib.h"
 
 namespace {
@@ -46,27 +47,18 @@ constexpr double kCircularClean = 0x1p31;
 constexpr double kHyperbolicClean = 709.0;
 constexpr double kExpClean = 1024.0;
 
-// f() in round to nearest, the caller's mode restored after.
-template <class F>
-void to_nearest(F f) {
-  const int mode = std::fegetround();
-  if (mode == FE_TONEAREST) return f();
-  std::fesetround(FE_TONEAREST);
-  f();
-  std::fesetround(mode);
-}
-
 // f(x), one or two results, in round to nearest, with the flags held where
 // |x| > clean.
 template <class F>
 void with_own_flags(double x, double clean, double *r1, double *r2, F f) {
+  const tavrin::RoundToNearest nearest;
   if (!(std::fabs(x) > clean)) {
-    to_nearest([&] { f(r1, r2); });
+    f(r1, r2);
     return;
   }
   fexcept_t caller;
   std::fegetexceptflag(&caller, FE_ALL_EXCEPT);
-  to_nearest([&] { f(r1, r2); });
+  f(r1, r2);
   std::fesetexceptflag(&caller, FE_ALL_EXCEPT);
   int raise = FE_INEXACT;
   for (const double r : {*r1, *r2}) {

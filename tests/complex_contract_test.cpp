@@ -11,9 +11,8 @@
 //   elements, whatever the lanes they compute and do not keep, and underflow
 //   only where it does (SLEEF's vector exponential returns 0 for e^-1e10
 //   without it, its scalar one with it);
-// - the rounding modes: in each, the batch forms give the scalar bits, and
-//   no result strays from round to nearest's (no non-finite part, nor one
-//   more than a few ulps away, where that result is well inside the range).
+// - the rounding modes: in each, the scalar and the batch forms give round
+//   to nearest's bits.
 // Over the library's layer and, as "sleef.", over SLEEF's.
 #include <gtest/gtest.h>
 
@@ -231,56 +230,42 @@ struct Mode {
 const Mode kDirected[] = {
     {"upward", FE_UPWARD}, {"downward", FE_DOWNWARD}, {"toward zero", FE_TOWARDZERO}};
 
-// Whether u, from a directed mode, is within `ulps` of v, round to nearest's
-// value, part by part: both within a few ulps of the exact value where v is
-// finite and below half the largest double (the exact value then finite).
-bool near_nearest(double u, double v, double ulps) {
-  if (!(std::fabs(v) < 0x1p1022)) return true;
-  const double ulp = std::fmax(0x1p-1074, std::ldexp(1.0, std::ilogb(v) - 52));
-  return std::fabs(u - v) <= ulps * ulp;
-}
-
-TEST(ComplexContract, EveryRoundingMode) {
+// In every mode the functions compute in round to nearest: the scalar and
+// the batch forms give round to nearest's bits, and the caller's mode is
+// theirs again after the call.
+TEST(ComplexContract, EveryRoundingModeGivesRoundToNearestsBits) {
   std::vector<complex> z = inputs();
   // Near the poles of tan and tanh, where a reduction rounded in the mode
   // once chose a neighbouring multiple.
   z.push_back({0x1.da6167d686d2bp+7, -0x1.d2afb7768144fp-673});
   z.push_back({-0x1.d2afb7768144fp-673, 0x1.da6167d686d2bp+7});
-  std::vector<std::vector<complex>> nearest(std::size(kFunctions));
-  for (size_t j = 0; j < std::size(kFunctions); ++j) {
-    for (const complex& x : z) nearest[j].push_back(kFunctions[j].scalar(x));
-  }
-  for (const Mode& mode : kDirected) {
-    SCOPED_TRACE(mode.name);
-    for (size_t j = 0; j < std::size(kFunctions); ++j) {
-      const Function& f = kFunctions[j];
+  for (const Function& f : kFunctions) {
+    std::vector<complex> nearest(z.size());
+    for (size_t i = 0; i < z.size(); ++i) nearest[i] = f.scalar(z[i]);
+    const auto expect_nearest = [&](const std::vector<complex>& w, const char* form) {
+      int failures = 0;
+      for (size_t i = 0; i < z.size() && failures < 5; ++i) {
+        if (same_bits(nearest[i], w[i])) continue;
+        ++failures;
+        ADD_FAILURE() << f.name << form << " at " << describe(z[i]) << ": " << describe(w[i])
+                      << ", to nearest " << describe(nearest[i]);
+      }
+    };
+    for (const Mode& mode : kDirected) {
+      SCOPED_TRACE(mode.name);
       std::vector<complex> scalar(z.size());
       std::fesetround(mode.fe);
       for (size_t i = 0; i < z.size(); ++i) scalar[i] = f.scalar(z[i]);
+      EXPECT_EQ(mode.fe, std::fegetround());
       std::fesetround(FE_TONEAREST);
-      int failures = 0;
-      for (size_t i = 0; i < z.size() && failures < 5; ++i) {
-        const complex& v = nearest[j][i];
-        if (near_nearest(scalar[i].real(), v.real(), 24) &&
-            near_nearest(scalar[i].imag(), v.imag(), 24)) {
-          continue;
-        }
-        ++failures;
-        ADD_FAILURE() << f.name << " at " << describe(z[i]) << ": " << describe(scalar[i])
-                      << ", to nearest " << describe(v);
-      }
+      expect_nearest(scalar, "");
       for_each_target([&] {
         std::vector<complex> w(z.size());
         std::fesetround(mode.fe);
         f.batch(z.size(), z.data(), w.data());
+        EXPECT_EQ(mode.fe, std::fegetround());
         std::fesetround(FE_TONEAREST);
-        int differences = 0;
-        for (size_t i = 0; i < z.size() && differences < 5; ++i) {
-          if (same_bits(scalar[i], w[i])) continue;
-          ++differences;
-          ADD_FAILURE() << f.name << "_n at " << describe(z[i]) << ": " << describe(w[i])
-                        << ", the scalar function " << describe(scalar[i]);
-        }
+        expect_nearest(w, "_n");
       });
     }
   }

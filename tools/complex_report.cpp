@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -65,6 +66,7 @@ constexpr double kSmallestUlp = 0x1p-1074;
 // MPFR temporaries for the reference of one point.
 struct Reference {
   mpfr_t re, im, s, c, sh, ch, t;
+  bool saturated = false;  // re and im from the saturated forms below
   Reference() {
     for (mpfr_ptr v : {re, im, s, c, sh, ch, t}) mpfr_init2(v, kPrec);
   }
@@ -127,6 +129,7 @@ struct Reference {
 // rounding to a double (zero) are those of the exact value.
 constexpr double kHyperbolicSaturated = 1000.0;
 void saturated(mpfr_ptr hyperbolic_part, mpfr_ptr circular_part, Reference& r, double u) {
+  r.saturated = true;
   mpfr_set_si(hyperbolic_part, u < 0 ? -1 : 1, MPFR_RNDN);
   mpfr_mul(circular_part, r.s, r.c, MPFR_RNDN);
   mpfr_mul_2si(circular_part, circular_part, -4000, MPFR_RNDN);
@@ -345,9 +348,15 @@ struct Component {
   bool finite_ok = true;  // false: a non-finite failure
 };
 
-Component component_error(double got, mpfr_srcptr exact, mpfr_ptr scratch) {
+// Where the exact value is beyond the largest double, the result must be
+// its rounding in the mode of the call (an infinity, or the largest double
+// toward zero).
+Component component_error(double got, mpfr_srcptr exact, mpfr_rnd_t mode, mpfr_ptr scratch) {
   const double rounded = mpfr_get_d(exact, MPFR_RNDN);
-  if (std::isinf(rounded)) return {0, std::isinf(got) && (got > 0) == (rounded > 0)};
+  if (std::isinf(rounded) || std::fabs(mpfr_get_d(exact, MPFR_RNDZ)) == DBL_MAX) {
+    const double in_mode = mpfr_get_d(exact, mode);
+    if (std::isinf(in_mode) || std::isinf(rounded)) return {0, got == in_mode};
+  }
   if (!std::isfinite(got)) return {0, false};
   const double ulp = rounded == 0
                          ? kSmallestUlp
@@ -424,11 +433,12 @@ constexpr long kBlock = 4096;
 struct Mode {
   const char* name;
   int fe;
+  mpfr_rnd_t mpfr;
 };
-const Mode kModes[] = {{"to nearest", FE_TONEAREST},
-                       {"upward", FE_UPWARD},
-                       {"downward", FE_DOWNWARD},
-                       {"toward zero", FE_TOWARDZERO}};
+const Mode kModes[] = {{"to nearest", FE_TONEAREST, MPFR_RNDN},
+                       {"upward", FE_UPWARD, MPFR_RNDU},
+                       {"downward", FE_DOWNWARD, MPFR_RNDD},
+                       {"toward zero", FE_TOWARDZERO, MPFR_RNDZ}};
 
 Result measure_block(const Function& f, const Set& set, const Mode& mode, long block, long n) {
   SplitMix64 rng((set.seed << 32) + static_cast<std::uint64_t>(block));
@@ -442,8 +452,11 @@ Result measure_block(const Function& f, const Set& set, const Mode& mode, long b
   for (long i = 0; i < n; ++i) {
     complex arg = set.draw(rng);
     if (f.hyperbolic) arg = complex(-arg.imag(), arg.real());
+    ref.saturated = false;
     f.reference(ref, arg.real(), arg.imag());
-    if (block == 0 && i < kChecked) {
+    // (The saturated forms agree with MPC's in their rounding to a double
+    // only.)
+    if (block == 0 && i < kChecked && !ref.saturated) {
       mpc_set_d_d(z, arg.real(), arg.imag(), MPC_RNDNN);
       f.mpc(w, z, MPC_RNDNN);
       ++res.checked;
@@ -456,10 +469,12 @@ Result measure_block(const Function& f, const Set& set, const Mode& mode, long b
     double libc[2];
     f.libc(arg.real(), arg.imag(), libc);
     std::fesetround(FE_TONEAREST);
-    const Component c_ours[2] = {component_error(ours.real(), ref.re, scratch),
-                                 component_error(ours.imag(), ref.im, scratch)};
-    const Component c_libc[2] = {component_error(libc[0], ref.re, scratch),
-                                 component_error(libc[1], ref.im, scratch)};
+    // Ours compute in round to nearest whatever the mode (their results do
+    // not depend on it); the C library's in the mode.
+    const Component c_ours[2] = {component_error(ours.real(), ref.re, MPFR_RNDN, scratch),
+                                 component_error(ours.imag(), ref.im, MPFR_RNDN, scratch)};
+    const Component c_libc[2] = {component_error(libc[0], ref.re, mode.mpfr, scratch),
+                                 component_error(libc[1], ref.im, mode.mpfr, scratch)};
     res.ours.add(c_ours, arg);
     res.libc.add(c_libc, arg);
   }
@@ -469,16 +484,10 @@ Result measure_block(const Function& f, const Set& set, const Mode& mode, long b
   return res;
 }
 
-// In the directed modes the target is a bound of its own where the C
-// library's figure is below it.
-constexpr double kDirectedTarget = 8.0;
-
-// Whether ours meets the target against the C library's figure: in round to
-// nearest ctan and ctanh at most its worst, the others its worst + 1/2; in
-// a directed mode the larger of that and kDirectedTarget.
-bool within(const Function& f, const Mode& mode, double ours, double libc) {
-  const double target = f.tangent ? libc : libc + 0.5;
-  return ours <= (mode.fe == FE_TONEAREST ? target : std::max(target, kDirectedTarget));
+// Whether ours meets the target against the C library's figure in the same
+// mode: ctan and ctanh at most its worst, the others its worst + 1/2.
+bool within(const Function& f, double ours, double libc) {
+  return ours <= (f.tangent ? libc : libc + 0.5);
 }
 
 }  // namespace
@@ -517,9 +526,8 @@ int report_mode(long count, bool strict_targets, const Mode& mode) {
       "beside the C library's functions on the same points, both called in the rounding mode %s. "
       "Non-finite: an infinity or NaN where the exact component is finite, or a "
       "finite result where it overflows (ours / the C library's). Target: ctan and ctanh at most "
-      "the C library's worst, the others at most its worst + 0.5; in a directed mode at most the "
-      "larger of that and %g.\n\n",
-      static_cast<int>(kPrec), count, TAVRIN_LAYER, mode.name, kDirectedTarget);
+      "the C library's worst, the others at most its worst + 0.5.\n\n",
+      static_cast<int>(kPrec), count, TAVRIN_LAYER, mode.name);
   std::printf(
       "| function | set | z | re: ours | re: libc | im: ours | im: libc | non-finite | target "
       "|\n|---|---|---|---|---|---|---|---|---|\n");
@@ -553,7 +561,7 @@ int report_mode(long count, bool strict_targets, const Mode& mode) {
       }
     }
     for (int k = 0; k < 2; ++k) {
-      if (within(f, mode, r.ours.worst[k], r.libc.worst[k])) continue;
+      if (within(f, r.ours.worst[k], r.libc.worst[k])) continue;
       met = false;
       misses.push_back(std::string(f.name) + ", " + set.name + ", " + (k ? "imaginary" : "real") +
                        " part: " + std::to_string(r.ours.worst[k]) + " ulp at " +
