@@ -84,6 +84,15 @@ using tavrin::HWY_NAMESPACE::over_chunks;
 
 // The lane kit of a vector of doubles.
 struct VectorLanes : tavrin::HWY_NAMESPACE::VectorLanesBase {
+  static V add(V a, V b) { return hn::Add(a, b); }
+  static V sub(V a, V b) { return hn::Sub(a, b); }
+  static V mul(V a, V b) { return hn::Mul(a, b); }
+  static V div(V a, V b) { return hn::Div(a, b); }
+  static M lt(V a, V b) { return hn::Lt(a, b); }
+  static M le(V a, V b) { return hn::Le(a, b); }
+  static M gt(V a, V b) { return hn::Gt(a, b); }
+  static M ge(V a, V b) { return hn::Ge(a, b); }
+  static M ne(V a, V b) { return hn::Ne(a, b); }
   static M both(M m, M n) { return hn::And(m, n); }
   static V neg(V v) { return hn::Neg(v); }
   static V copysign(V magnitude, V sign) { return hn::CopySign(magnitude, sign); }
@@ -91,11 +100,11 @@ struct VectorLanes : tavrin::HWY_NAMESPACE::VectorLanesBase {
   // is given finite arguments only).
   static V min(V a, V b) { return hn::Min(a, b); }
   static V max(V a, V b) { return hn::Max(a, b); }
-  static V round_to_integer(V v) { return (v + set(kRoundToInteger)) - set(kRoundToInteger); }
+  static V round_to_integer(V v) { return sub(add(v, set(kRoundToInteger)), set(kRoundToInteger)); }
   // 2^k for integer-valued k in [-1022, 1023], from its bit pattern.
   static V pow2(V k) {
     const hn::RebindToSigned<D> di;
-    return hn::BitCast(D(), hn::ShiftLeft<52>(hn::ConvertTo(di, k) + hn::Set(di, 1023)));
+    return hn::BitCast(D(), hn::ShiftLeft<52>(hn::Add(hn::ConvertTo(di, k), hn::Set(di, 1023))));
   }
 };
 
