@@ -114,9 +114,9 @@ HWY_INLINE bool all_from_exp(const double* x, size_t count) {
   size_t j = 0;
   for (; j + lanes <= count; j += lanes) {
     const V v = hn::LoadU(d, x + j);
-    const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
-    const auto large = v > hn::Set(d, kExpCannotOverflow);
-    const auto small = v < hn::Set(d, kExpStaysNormal);
+    const auto direct = hn::Le(hn::Abs(v), hn::Set(d, kCchshDirect));
+    const auto large = hn::Gt(v, hn::Set(d, kExpCannotOverflow));
+    const auto small = hn::Lt(v, hn::Set(d, kExpStaysNormal));
     exp_only = exp_only && hn::AllFalse(d, hn::Or(direct, hn::Or(large, small)));
   }
   for (; j < count; ++j) {
@@ -159,12 +159,13 @@ HWY_INLINE V from_raw(Raw raw) {
 HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
   const D d;
   // exp_overflowed and exp_below_normal of steps.h, per lane.
-  const auto overflowed = hn::And(v > hn::Set(d, kExpCannotOverflow),
-                                  hn::And(e == hn::Set(d, HUGE_VAL), v < hn::Set(d, HUGE_VAL)));
+  const auto overflowed =
+      hn::And(hn::Gt(v, hn::Set(d, kExpCannotOverflow)),
+              hn::And(hn::Eq(e, hn::Set(d, HUGE_VAL)), hn::Lt(v, hn::Set(d, HUGE_VAL))));
   const auto below_normal =
-      hn::And(v < hn::Set(d, kExpStaysNormal), e < hn::Set(d, kSmallestNormal));
+      hn::And(hn::Lt(v, hn::Set(d, kExpStaysNormal)), hn::Lt(e, hn::Set(d, kSmallestNormal)));
   if (!hn::AllFalse(d, hn::Or(overflowed, below_normal))) {
-    const V h = TAVRIN_LAYER_VECTORS(exp, hn::Set(d, 0.5) * v);
+    const V h = TAVRIN_LAYER_VECTORS(exp, hn::Mul(hn::Set(d, 0.5), v));
     const V half_ex = half_exp_from_half<VectorLanes>(h);
     const V half_enx = half_exp_neg_from_half<VectorLanes>(h);
     cv = hn::IfThenElse(overflowed, half_ex, cv);
@@ -172,7 +173,7 @@ HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
     cv = hn::IfThenElse(below_normal, half_enx, cv);
     sv = hn::IfThenElse(below_normal, hn::Neg(half_enx), sv);
   }
-  const auto direct = hn::Abs(v) <= hn::Set(d, kCchshDirect);
+  const auto direct = hn::Le(hn::Abs(v), hn::Set(d, kCchshDirect));
   if (!hn::AllFalse(d, direct)) {
     // The other lanes' values are not kept: they compute on 0, so that the
     // vector takes only the small arguments' path.
@@ -286,15 +287,15 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
           const V hv = hn::Load(d, h + j);
           const V half_ex = half_exp_from_half<VectorLanes>(hv);
           const V half_enx = half_exp_neg_from_half<VectorLanes>(hv);
-          const auto overflowed = p == hn::Set(d, kOverflowed);
-          const auto below_normal = p == hn::Set(d, kBelowNormal);
+          const auto overflowed = hn::Eq(p, hn::Set(d, kOverflowed));
+          const auto below_normal = hn::Eq(p, hn::Set(d, kBelowNormal));
           cv = hn::IfThenElse(overflowed, half_ex, cv);
           sv = hn::IfThenElse(overflowed, half_ex, sv);
           cv = hn::IfThenElse(below_normal, half_enx, cv);
           sv = hn::IfThenElse(below_normal, hn::Neg(half_enx), sv);
         }
         if (any_direct) {
-          const auto direct = p == hn::Set(d, kDirect);
+          const auto direct = hn::Eq(p, hn::Set(d, kDirect));
           cv = hn::IfThenElse(direct, hn::Load(d, direct_c + j), cv);
           sv = hn::IfThenElse(direct, hn::Load(d, direct_s + j), sv);
         }

@@ -14,22 +14,21 @@
 #include <cstddef>
 #include <cstring>
 
+#include "lane_arithmetic.h"  // set, add, ..., for the target
+
 HWY_BEFORE_NAMESPACE();
 namespace tavrin {
 namespace HWY_NAMESPACE {
 
 // The lane operations both kernels' kits share (steps.h and function_steps.h
-// name what a kit gives): each kernel's kit adds its own to these.
-struct VectorLanesBase {
-  using D = hwy::HWY_NAMESPACE::ScalableTag<double>;
-  using V = hwy::HWY_NAMESPACE::Vec<D>;
-  using M = hwy::HWY_NAMESPACE::Mask<D>;
-  static V set(double c) { return hwy::HWY_NAMESPACE::Set(D(), c); }
-  static V select(M m, V a, V b) { return hwy::HWY_NAMESPACE::IfThenElse(m, a, b); }
-  static V abs(V v) { return hwy::HWY_NAMESPACE::Abs(v); }
-};
+// name what a kit gives), the layer's arithmetic: each kernel's kit adds its
+// own to these.
+using VectorLanesBase = tavrin_layer::HWY_NAMESPACE::LaneArithmetic;
 
-// Room for the widest vector of any target.
+// Room for the widest vector of the target being compiled: its lanes where
+// they are fixed (4 for SVE_256, 2 for SVE2_128 and NEON), the most the
+// architecture allows where they are not (32 for SVE's 2048 bits). Loops go
+// by the lanes the CPU has (Lanes).
 constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
 
 // Calls block(in, outs, count) on each full block of lanes of the arrays,
@@ -49,9 +48,10 @@ HWY_INLINE void over_blocks(size_t n, const double* in, double* const (&outs)[kO
   }
   const size_t count = n - i;
   if (count == 0) return;
-  HWY_ALIGN double in_copy[kWidth * kMaxLanes] = {};
+  HWY_ALIGN double in_copy[kWidth * kMaxLanes];
   HWY_ALIGN double out_copy[kOuts][kMaxLanes];
   std::memcpy(in_copy, in + kWidth * i, kWidth * count * sizeof(double));
+  std::memset(in_copy + kWidth * count, 0, kWidth * (lanes - count) * sizeof(double));
   double* at[kOuts];
   for (size_t k = 0; k < kOuts; ++k) at[k] = out_copy[k];
   block(in_copy, at, count);

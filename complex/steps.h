@@ -2,9 +2,10 @@
 // The operation order of the three routines, written once as templates over
 // the value type: a double for the scalar routines (tavrin_subr.cpp), a vector
 // of doubles for the batch kernels (batch.cpp), where lane i goes through the
-// very operations the scalar routine applies to element i. A lane kit L gives
-// what the operators do not: L::V the value type, L::set (a constant),
-// L::select (per lane), L::abs and L::saturating_multiple.
+// very operations the scalar routine applies to element i. A lane kit L gives,
+// as functions (sizeless vectors have no operators): L::V the value type,
+// L::set (a constant), L::add, L::sub, L::mul, L::div, the comparisons L::gt
+// and L::ge, L::select (per lane), L::abs and L::saturating_multiple.
 //
 // The first part (constants, scalar helpers) is included once. The templates
 // are emitted once for the scalar routines and, through Highway's
@@ -91,6 +92,12 @@ struct ScalarLanes {
   using V = double;
   using M = bool;
   static double set(double c) { return c; }
+  static double add(double a, double b) { return a + b; }
+  static double sub(double a, double b) { return a - b; }
+  static double mul(double a, double b) { return a * b; }
+  static double div(double a, double b) { return a / b; }
+  static bool gt(double a, double b) { return a > b; }
+  static bool ge(double a, double b) { return a >= b; }
   static double select(bool m, double a, double b) { return m ? a : b; }
   static double abs(double v) { return std::fabs(v); }
   // q truncated toward zero into a 32-bit integer, saturating: q >= 2^31 - 1
@@ -144,16 +151,16 @@ namespace TAVRIN_SUBR_STEPS_NAMESPACE {
 template <class L>
 inline typename L::V reduce_pi(typename L::V x) {
   using V = typename L::V;
-  V q = x / L::set(kPi);
+  V q = L::div(x, L::set(kPi));
   // Rounds to nearest, halves away from zero, through a rounded addition:
   // 0.5 - 2^-54 + 0.5 rounds to 1.0. Below zero, and for NaN, -0.5 is added,
   // which is q - 0.5 exactly.
-  q = q + L::select(q >= L::set(0.0), L::set(0.5), L::set(-0.5));
+  q = L::add(q, L::select(L::ge(q, L::set(0.0)), L::set(0.5), L::set(-0.5)));
   // The multiple t: q truncated toward zero, saturating at 32 bits.
   const V t = L::saturating_multiple(q);
-  V r = x - t * L::set(kPiHigh);
-  r = r - t * L::set(kPiMid);
-  r = r - t * L::set(kPiLow);
+  V r = L::sub(x, L::mul(t, L::set(kPiHigh)));
+  r = L::sub(r, L::mul(t, L::set(kPiMid)));
+  r = L::sub(r, L::mul(t, L::set(kPiLow)));
   return r;
 }
 
@@ -162,10 +169,10 @@ inline typename L::V reduce_pi(typename L::V x) {
 // The series' squares X = x*x, x = reduce_pi(2|a|), and Y = y*y, y = 2|b|.
 template <class L>
 inline void series_squares(typename L::V a, typename L::V b, typename L::V& xx, typename L::V& yy) {
-  const typename L::V x = reduce_pi<L>(L::abs(a + a));
-  const typename L::V y = L::abs(b + b);
-  xx = x * x;
-  yy = y * y;
+  const typename L::V x = reduce_pi<L>(L::abs(L::add(a, a)));
+  const typename L::V y = L::abs(L::add(b, b));
+  xx = L::mul(x, x);
+  yy = L::mul(y, y);
 }
 
 // Two more factors of the factorial f (n and f are the same in every lane),
@@ -177,8 +184,8 @@ inline void series_advance(double& n, double& f, typename L::V& px, typename L::
   f = f * n;
   n = n + 1.0;
   f = f * n;
-  px = px * xx;
-  py = py * yy;
+  px = L::mul(px, xx);
+  py = L::mul(py, yy);
 }
 
 // One pass k: adds (Y^(2k-1) + X^(2k-1)) / (4k-2)! and (Y^(2k) - X^(2k)) /
@@ -187,17 +194,17 @@ template <class L>
 inline typename L::V series_pass(double& n, double& f, typename L::V& px, typename L::V& py,
                                  typename L::V& d, typename L::V xx, typename L::V yy) {
   series_advance<L>(n, f, px, py, xx, yy);
-  d = d + (py + px) / L::set(f);
+  d = L::add(d, L::div(L::add(py, px), L::set(f)));
   series_advance<L>(n, f, px, py, xx, yy);
-  d = d + (py - px) / L::set(f);
-  return ((py + px) / L::set(f)) / d;
+  d = L::add(d, L::div(L::sub(py, px), L::set(f)));
+  return L::div(L::div(L::add(py, px), L::set(f)), d);
 }
 
 // Whether the series goes on after a pass with stop quotient rel: false once
 // the term is at most 1.1e-16 of the sum, and for NaN.
 template <class L>
 inline auto series_goes_on(typename L::V rel) {
-  return L::abs(rel) > L::set(kSeriesStop);
+  return L::gt(L::abs(rel), L::set(kSeriesStop));
 }
 
 // ---- the hyperbolic pair from an exponential ----------------------------
@@ -205,17 +212,17 @@ inline auto series_goes_on(typename L::V rel) {
 // From e = _exp(x): ei = 0.5/e, e = 0.5*e, sinh = e - ei, cosh = e + ei.
 template <class L>
 inline void pair_from_exp(typename L::V e, typename L::V& c, typename L::V& s) {
-  const typename L::V ei = L::set(0.5) / e;
-  e = L::set(0.5) * e;
-  s = e - ei;
-  c = e + ei;
+  const typename L::V ei = L::div(L::set(0.5), e);
+  e = L::mul(L::set(0.5), e);
+  s = L::sub(e, ei);
+  c = L::add(e, ei);
 }
 
 // Where _exp(x) overflows for a finite x: e^x/2 = (0.5*h)*h, h = _exp(x/2);
 // 0.5*h is exact and the product rounds once. Both values.
 template <class L>
 inline typename L::V half_exp_from_half(typename L::V h) {
-  return (L::set(0.5) * h) * h;
+  return L::mul(L::mul(L::set(0.5), h), h);
 }
 
 // Where _exp(x) is below the smallest normal: e^-x/2 = (0.5/h)/h, h =
@@ -224,7 +231,7 @@ inline typename L::V half_exp_from_half(typename L::V h) {
 // with: cosh is this, sinh its negation.
 template <class L>
 inline typename L::V half_exp_neg_from_half(typename L::V h) {
-  return (L::set(0.5) / h) / h;
+  return L::div(L::div(L::set(0.5), h), h);
 }
 
 }  // namespace TAVRIN_SUBR_STEPS_NAMESPACE

@@ -89,18 +89,15 @@ using tavrin::HWY_NAMESPACE::over_chunks;
 
 // The lane kit of a vector of doubles.
 struct VectorLanes : tavrin::HWY_NAMESPACE::VectorLanesBase {
-  static M both(M m, M n) { return hn::And(m, n); }
-  static V neg(V v) { return hn::Neg(v); }
-  static V copysign(V magnitude, V sign) { return hn::CopySign(magnitude, sign); }
   // As the scalar kit's a < b ? a : b and a > b ? a : b for numbers (exp_reduce
   // is given finite arguments only).
   static V min(V a, V b) { return hn::Min(a, b); }
   static V max(V a, V b) { return hn::Max(a, b); }
-  static V round_to_integer(V v) { return (v + set(kRoundToInteger)) - set(kRoundToInteger); }
+  static V round_to_integer(V v) { return sub(add(v, set(kRoundToInteger)), set(kRoundToInteger)); }
   // 2^k for integer-valued k in [-1022, 1023], from its bit pattern.
   static V pow2(V k) {
     const hn::RebindToSigned<D> di;
-    return hn::BitCast(D(), hn::ShiftLeft<52>(hn::ConvertTo(di, k) + hn::Set(di, 1023)));
+    return hn::BitCast(D(), hn::ShiftLeft<52>(hn::Add(hn::ConvertTo(di, k), hn::Set(di, 1023))));
   }
 };
 
@@ -125,10 +122,11 @@ struct HWY_ALIGN Column {
   operator double*() { return v; }
 };
 
-// n rounded up to whole vectors.
+// n rounded up to whole vectors, at least one: over_vectors visits one for n
+// = 0 too, whose lanes then hold the padding.
 HWY_INLINE size_t whole(size_t n) {
   const size_t lanes = hn::Lanes(D());
-  return (n + lanes - 1) / lanes * lanes;
+  return n == 0 ? lanes : (n + lanes - 1) / lanes * lanes;
 }
 
 // Fills the lanes past the n elements of v, up to whole vectors, with value:
@@ -137,7 +135,8 @@ HWY_INLINE void pad(double* v, size_t n, double value) {
   for (size_t k = n; k < whole(n); ++k) v[k] = value;
 }
 
-// Calls f(k) for the first lane k of each vector over n > 0 elements.
+// Calls f(k) for the first lane k of each vector over n elements, and once
+// for n = 0.
 template <class F>
 HWY_INLINE void over_vectors(size_t n, F f) {
   const size_t lanes = hn::Lanes(D());
@@ -156,21 +155,19 @@ HWY_INLINE void store_pair(V u, V v, double* a, double* b, size_t k) {
 
 // ---- gathering the elements of a path ------------------------------------
 
-// Appends the lanes of the vectors v selected by mask, and their positions
-// k + j, at index m of the arrays values and at; returns the new m. Without
-// branches: every lane is written, and m counts the selected ones. (A loop
-// of scalars: Highway's CompressStore copies its lookup table at every call
-// on AVX2.)
+// Appends the elements k + j of the columns from whose lanes j mask selects,
+// and their positions k + j, at index m of the columns values and at; returns
+// the new m. Without branches: every lane is written, and m counts the
+// selected ones. (A loop of scalars: Highway's CompressStore copies its
+// lookup table at every call on AVX2.) The columns from hold whole vectors.
 template <size_t kValues>
-HWY_INLINE size_t append_lanes(M mask, size_t k, const std::array<V, kValues>& v,
+HWY_INLINE size_t append_lanes(M mask, size_t k, const std::array<const double*, kValues>& from,
                                const std::array<double*, kValues>& values, double* at, size_t m) {
   const D d;
-  HWY_ALIGN double lane[kValues + 1][kMaxLanes];
-  std::uint8_t bits[8] = {};
-  for (size_t i = 0; i < kValues; ++i) hn::Store(v[i], d, lane[i]);
+  std::uint8_t bits[(kMaxLanes + 7) / 8] = {};
   hn::StoreMaskBits(d, mask, bits);
   for (size_t j = 0; j < hn::Lanes(d); ++j) {
-    for (size_t i = 0; i < kValues; ++i) values[i][m] = lane[i][j];
+    for (size_t i = 0; i < kValues; ++i) values[i][m] = from[i][k + j];
     at[m] = static_cast<double>(k + j);
     m += (bits[j / 8] >> (j % 8)) & 1u;
   }
@@ -488,7 +485,7 @@ HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* 
   over_vectors(n, [&](size_t k) {
     const V v = hn::Load(d, t + k);
     const M live = hn::FirstN(d, n - k < lanes ? n - k : lanes);
-    const M small = hn::And(live, hn::Abs(v) <= hn::Set(d, kCchshCallsCoshSinh));
+    const M small = hn::And(live, L::le(L::abs(v), L::set(kCchshCallsCoshSinh)));
     const M linear = hn::And(live, is_linear<L>(v));
     any_linear = any_linear || !hn::AllFalse(d, linear);
     direct_lanes += hn::CountTrue(d, hn::AndNot(linear, small));
@@ -509,21 +506,21 @@ HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* 
     over_vectors(n, [&](size_t k) {
       const V v = hn::Load(d, t + k);
       const M live = hn::FirstN(d, n - k < lanes ? n - k : lanes);
-      const M small = hn::Abs(v) <= hn::Set(d, kCchshCallsCoshSinh);
+      const M small = L::le(L::abs(v), L::set(kCchshCallsCoshSinh));
       const M direct = hn::And(live, hn::AndNot(is_linear<L>(v), small));
       const M other = hn::AndNot(small, live);
       store_pair(hn::Set(d, 1.0), v, ch, sh, k);
-      direct_n = append_lanes<1>(direct, k, {v}, {direct_t.v}, direct_at, direct_n);
+      direct_n = append_lanes<1>(direct, k, {t}, {direct_t.v}, direct_at, direct_n);
       if (others_whole) {
         hn::Store(hn::IfThenElse(small, hn::Set(d, 1.0), v), d, other_t + k);
       } else {
-        other_n = append_lanes<1>(other, k, {v}, {other_t.v}, other_at, other_n);
+        other_n = append_lanes<1>(other, k, {t}, {other_t.v}, other_at, other_n);
       }
     });
     if (others_whole) {
       _cchsh_n(n, other_t, c, s);
       over_vectors(n, [&](size_t k) {
-        const M small = hn::Abs(hn::Load(d, t + k)) <= hn::Set(d, kCchshCallsCoshSinh);
+        const M small = L::le(L::abs(hn::Load(d, t + k)), L::set(kCchshCallsCoshSinh));
         store_pair(hn::IfThenElse(small, hn::Load(d, ch + k), hn::Load(d, c + k)),
                    hn::IfThenElse(small, hn::Load(d, sh + k), hn::Load(d, s + k)), ch, sh, k);
       });
@@ -599,14 +596,13 @@ HWY_INLINE void series_arguments(M live, V a, V b, double* z) {
 // finite), the saturated one for |b| > 20.
 struct TanFamily {
   static M main(V a, V b) {
-    return hn::And(hn::Abs(a) < hn::Set(D(), kDoubleAngleFinite),
-                   hn::Abs(b) <= hn::Set(D(), kTanhSaturated));
+    return hn::And(L::lt(L::abs(a), L::set(kDoubleAngleFinite)),
+                   L::le(L::abs(b), L::set(kTanhSaturated)));
   }
   static M second(V a, V b) {
-    const D d;
     return hn::And(
-        hn::Abs(a) < hn::Set(d, kDoubleAngleFinite),
-        hn::And(hn::Abs(b) > hn::Set(d, kTanhSaturated), hn::Abs(b) < hn::Set(d, HUGE_VAL)));
+        L::lt(L::abs(a), L::set(kDoubleAngleFinite)),
+        hn::And(L::gt(L::abs(b), L::set(kTanhSaturated)), L::lt(L::abs(b), L::set(HUGE_VAL))));
   }
 
   // Where |2b| is in the linear range, tan a + i b / cos^2 a for the
@@ -669,10 +665,10 @@ struct TanFamily {
       const V av = hn::Load(d, a + k);
       const V tb = doubled<L>(hn::Load(d, b + k));
       M pole = hn::FirstN(d, 0);
-      if (!hn::AllFalse(d, hn::Abs(tb) <= hn::Set(d, kPoleNear))) {
+      if (!hn::AllFalse(d, L::le(L::abs(tb), L::set(kPoleNear)))) {
         V t, x, lo;
         pole_reduction<L>(av, t, x, lo);
-        pole = hn::And(hn::And(hn::FirstN(d, n - k), hn::Abs(av) <= hn::Set(d, kSeriesReduces)),
+        pole = hn::And(hn::And(hn::FirstN(d, n - k), L::le(L::abs(av), L::set(kSeriesReduces))),
                        tan_pole_near<L>(av, t, x, tb));
       }
       hn::Store(hn::IfThenElseZero(pole, hn::Set(d, 1.0)), d, pole_lane + k);
@@ -686,18 +682,18 @@ struct TanFamily {
     size_t m = 0;
     size_t o = 0;
     over_vectors(n, [&](size_t k) {
-      const M pole = hn::Load(d, pole_lane + k) == hn::Set(d, 1.0);
+      const M pole = L::eq(hn::Load(d, pole_lane + k), L::set(1.0));
       const V av = hn::Load(d, a + k);
       const V bv = hn::Load(d, b + k);
       if (poles_whole) {
         hn::Store(hn::IfThenElse(pole, av, hn::Set(d, kHalfPiNearest)), d, pa + k);
         hn::Store(hn::IfThenElseZero(pole, bv), d, pb + k);
       } else if (!hn::AllFalse(d, pole)) {
-        m = append_lanes<2>(pole, k, {av, bv}, {pa.v, pb.v}, pole_at, m);
+        m = append_lanes<2>(pole, k, {a, b}, {pa.v, pb.v}, pole_at, m);
       }
       const M other = hn::AndNot(pole, hn::FirstN(d, n - k));
       if (!hn::AllFalse(d, other)) {
-        o = append_lanes<2>(other, k, {av, bv}, {oa.v, ob.v}, other_at, o);
+        o = append_lanes<2>(other, k, {a, b}, {oa.v, ob.v}, other_at, o);
       }
     });
     pad(oa, o, 0.0);
@@ -740,7 +736,7 @@ struct TanFamily {
       V t, x, lo;
       pole_reduction<L>(av, t, x, lo);
       const V s2a = tan_pole_sin2a<L>(av, x, lo);
-      const V den = hn::Load(d, series + k) + tan_series_correction<L>(av, tb, s2a, x, lo);
+      const V den = L::add(hn::Load(d, series + k), tan_series_correction<L>(av, tb, s2a, x, lo));
       V rv, iv;
       tan_from_denominator<L>(s2a, tan_pole_sinh2b<L>(tb), den, rv, iv);
       store_pair(rv, iv, re, im, k);
@@ -767,7 +763,7 @@ struct TanFamily {
     const auto masks = [&](size_t k, M& series, M& far) {
       const M live = hn::FirstN(d, n - k);
       const M cancels = hn::And(live, tan_cancels<L>(hn::Load(d, sum + k), hn::Load(d, c2a + k)));
-      const M reduces = hn::Abs(hn::Load(d, a + k)) <= hn::Set(d, kSeriesReduces);
+      const M reduces = L::le(L::abs(hn::Load(d, a + k)), L::set(kSeriesReduces));
       series = hn::And(cancels, reduces);
       far = hn::AndNot(reduces, cancels);
     };
@@ -796,7 +792,7 @@ struct TanFamily {
           series_arguments(series, av, bv, z + 2 * k);
           return;
         }
-        m = append_lanes<2>(series, k, {av, bv}, {series_a.v, series_b.v}, at, m);
+        m = append_lanes<2>(series, k, {a, b}, {series_a.v, series_b.v}, at, m);
       });
       if (!all) {
         over_vectors(m, [&](size_t k) {
@@ -850,7 +846,7 @@ struct TanFamily {
         V t, x, lo;
         pole_reduction<L>(sa, t, x, lo);
         const V tb = doubled<L>(hn::IfThenElseZero(series, hn::Load(d, b + k)));
-        const V corrected = dv + tan_series_correction<L>(sa, tb, s2, x, lo);
+        const V corrected = L::add(dv, tan_series_correction<L>(sa, tb, s2, x, lo));
         hn::Store(hn::IfThenElse(served, corrected, hn::Load(d, final_d + k)), d, final_d + k);
       });
     }
@@ -896,13 +892,11 @@ struct TanFamily {
 template <bool kSinh>
 struct HyperbolicFamily {
   static M main(V x, V y) {
-    const D d;
-    return hn::And(hn::Abs(x) <= hn::Set(d, kExpHigh), hn::Abs(y) < hn::Set(d, HUGE_VAL));
+    return hn::And(L::le(L::abs(x), L::set(kExpHigh)), L::lt(L::abs(y), L::set(HUGE_VAL)));
   }
   static M second(V x, V y) {
-    const D d;
-    return hn::And(hn::And(hn::Abs(x) > hn::Set(d, kExpHigh), hn::Abs(x) < hn::Set(d, HUGE_VAL)),
-                   hn::Abs(y) < hn::Set(d, HUGE_VAL));
+    return hn::And(hn::And(L::gt(L::abs(x), L::set(kExpHigh)), L::lt(L::abs(x), L::set(HUGE_VAL))),
+                   L::lt(L::abs(y), L::set(HUGE_VAL)));
   }
 
   static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,
@@ -945,15 +939,13 @@ struct HyperbolicFamily {
 // exp(x + iy): the main path for x in [-708, 709], E 2^k beyond.
 struct ExpFamily {
   static M main(V x, V y) {
-    const D d;
-    return hn::And(hn::And(x >= hn::Set(d, kExpLow), x <= hn::Set(d, kExpHigh)),
-                   hn::Abs(y) < hn::Set(d, HUGE_VAL));
+    return hn::And(hn::And(L::ge(x, L::set(kExpLow)), L::le(x, L::set(kExpHigh))),
+                   L::lt(L::abs(y), L::set(HUGE_VAL)));
   }
   static M second(V x, V y) {
-    const D d;
-    const M outside = hn::Or(x<hn::Set(d, kExpLow), x> hn::Set(d, kExpHigh));
-    return hn::And(hn::And(outside, hn::Abs(x) < hn::Set(d, HUGE_VAL)),
-                   hn::Abs(y) < hn::Set(d, HUGE_VAL));
+    const M outside = hn::Or(L::lt(x, L::set(kExpLow)), L::gt(x, L::set(kExpHigh)));
+    return hn::And(hn::And(outside, L::lt(L::abs(x), L::set(HUGE_VAL))),
+                   L::lt(L::abs(y), L::set(HUGE_VAL)));
   }
 
   static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,

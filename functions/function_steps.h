@@ -2,10 +2,12 @@
 // The arithmetic of the complex functions, written once as templates over the
 // value type: a double for the scalar functions (tavrin_complex.cpp), and a
 // vector of doubles where lane i goes through the very operations the scalar
-// function applies to element i. A lane kit L gives what the operators do not:
-// L::V the value type, L::M its mask, L::set (a constant), L::select (per
-// lane), L::both (masks' conjunction), L::abs, L::neg, L::copysign, L::min,
-// L::max, L::round_to_integer and L::pow2. The calls of the math layer and of the
+// function applies to element i. A lane kit L gives, as functions (sizeless
+// vectors have no operators): L::V the value type, L::M its mask, L::set (a
+// constant), L::add, L::sub, L::mul, L::div, the comparisons L::lt, L::le,
+// L::gt, L::ge and L::ne, L::select (per lane), L::both (masks'
+// conjunction), L::abs, L::neg, L::copysign, L::min, L::max,
+// L::round_to_integer and L::pow2. The calls of the math layer and of the
 // support routines, and the choice of path, stay with the caller.
 //
 // The first part (constants, the scalar lane kit) is included once; the
@@ -182,6 +184,15 @@ struct ScalarLanes {
   using V = double;
   using M = bool;
   static double set(double c) { return c; }
+  static double add(double a, double b) { return a + b; }
+  static double sub(double a, double b) { return a - b; }
+  static double mul(double a, double b) { return a * b; }
+  static double div(double a, double b) { return a / b; }
+  static bool lt(double a, double b) { return a < b; }
+  static bool le(double a, double b) { return a <= b; }
+  static bool gt(double a, double b) { return a > b; }
+  static bool ge(double a, double b) { return a >= b; }
+  static bool ne(double a, double b) { return a != b; }
   static double select(bool m, double a, double b) { return m ? a : b; }
   static bool both(bool m, bool n) { return m && n; }
   static double abs(double v) { return std::fabs(v); }
@@ -239,7 +250,7 @@ namespace TAVRIN_FUNCTION_STEPS_NAMESPACE {
 // (kLinear): the pairs are then taken without a call.
 template <class L>
 inline typename L::M is_linear(typename L::V t) {
-  return L::abs(t) < L::set(kLinear);
+  return L::lt(L::abs(t), L::set(kLinear));
 }
 
 // ---- e^x as E 2^k, for x outside [kExpLow, kExpHigh] --------------------
@@ -252,8 +263,8 @@ template <class L>
 inline typename L::V exp_reduce(typename L::V x, typename L::V& k) {
   using V = typename L::V;
   const V xc = L::min(L::max(x, L::set(kExpClampLow)), L::set(kExpClampHigh));
-  k = L::round_to_integer(xc * L::set(kInvLn2));
-  return (xc - k * L::set(kLn2High)) - k * L::set(kLn2Low);
+  k = L::round_to_integer(L::mul(xc, L::set(kInvLn2)));
+  return L::sub(L::sub(xc, L::mul(k, L::set(kLn2High))), L::mul(k, L::set(kLn2Low)));
 }
 
 // E 2^k t, rounded once where it is normal: E 2^k1 is exact, its product with
@@ -264,11 +275,12 @@ inline typename L::V exp_reduce(typename L::V x, typename L::V& k) {
 template <class L>
 inline typename L::V exp_scaled_times(typename L::V e, typename L::V k, typename L::V t) {
   using V = typename L::V;
-  const V k1 = L::select(k > L::set(0.0), L::set(kFirstScale), k + L::set(kFirstScale));
-  const V rest = k - k1;
-  const V k2 = L::round_to_integer(rest * L::set(0.5));
-  const V k3 = rest - k2;
-  return (((e * L::pow2(k1)) * t) * L::pow2(k2)) * L::pow2(k3);
+  const V k1 =
+      L::select(L::gt(k, L::set(0.0)), L::set(kFirstScale), L::add(k, L::set(kFirstScale)));
+  const V rest = L::sub(k, k1);
+  const V k2 = L::round_to_integer(L::mul(rest, L::set(0.5)));
+  const V k3 = L::sub(rest, k2);
+  return L::mul(L::mul(L::mul(L::mul(e, L::pow2(k1)), t), L::pow2(k2)), L::pow2(k3));
 }
 
 // h cos y and h sin y, h = e^x (or e^x / 2 with k one less), each as E 2^k.
@@ -282,7 +294,7 @@ inline void exp_scaled_parts(typename L::V e, typename L::V k, typename L::V cy,
 // The scale of e^x / 2 from that of e^x.
 template <class L>
 inline typename L::V exp_halved_scale(typename L::V k) {
-  return k - L::set(1.0);
+  return L::sub(k, L::set(1.0));
 }
 
 // ---- symmetry ----------------------------------------------------------------
@@ -301,20 +313,20 @@ inline typename L::V sign_of(typename L::V s) {
 // in a and even in b, the imaginary part even in a and odd in b.
 template <class L>
 inline void odd_parity(typename L::V a, typename L::V b, typename L::V& re, typename L::V& im) {
-  re = sign_of<L>(a) * re;
-  im = sign_of<L>(b) * im;
+  re = L::mul(sign_of<L>(a), re);
+  im = L::mul(sign_of<L>(b), im);
 }
 
 // cosh (and cos): the real part even in both, the imaginary part odd in each.
 template <class L>
 inline void even_parity(typename L::V a, typename L::V b, typename L::V&, typename L::V& im) {
-  im = (sign_of<L>(a) * sign_of<L>(b)) * im;
+  im = L::mul(L::mul(sign_of<L>(a), sign_of<L>(b)), im);
 }
 
 // exp: the imaginary part odd in b.
 template <class L>
 inline void exp_parity(typename L::V, typename L::V b, typename L::V&, typename L::V& im) {
-  im = sign_of<L>(b) * im;
+  im = L::mul(sign_of<L>(b), im);
 }
 
 // ---- products with cos y and sin y ------------------------------------------
@@ -324,8 +336,8 @@ inline void exp_parity(typename L::V, typename L::V b, typename L::V&, typename 
 template <class L>
 inline void times_cis(typename L::V p, typename L::V q, typename L::V cy, typename L::V sy,
                       typename L::V& re, typename L::V& im) {
-  re = p * cy;
-  im = q * sy;
+  re = L::mul(p, cy);
+  im = L::mul(q, sy);
 }
 
 // ---- rotations by i ---------------------------------------------------------
@@ -353,26 +365,26 @@ inline void times_minus_i(typename L::V re, typename L::V im, typename L::V& out
 // The argument of the double-angle functions: 2a, 2b (exact).
 template <class L>
 inline typename L::V doubled(typename L::V t) {
-  return t + t;
+  return L::add(t, t);
 }
 
 // The denominator cos 2a + cosh 2b.
 template <class L>
 inline typename L::V tan_denominator(typename L::V c2a, typename L::V ch) {
-  return c2a + ch;
+  return L::add(c2a, ch);
 }
 
 // Where the denominator d = cos 2a + cosh 2b has cancelled (see
 // kDenominatorCancels).
 template <class L>
 inline typename L::M tan_cancels(typename L::V d, typename L::V c2a) {
-  return L::both(d < L::set(kDenominatorCancels), c2a < L::set(kCos2aNearOddMultiple));
+  return L::both(L::lt(d, L::set(kDenominatorCancels)), L::lt(c2a, L::set(kCos2aNearOddMultiple)));
 }
 
 // Whether the saturated real part applies e^-|b| twice (|b| > 354).
 template <class L>
 inline typename L::M tan_exp_twice(typename L::V b) {
-  return L::abs(b) > L::set(kExpTwiceNormal);
+  return L::gt(L::abs(b), L::set(kExpTwiceNormal));
 }
 
 // The exponential's argument of the saturated real part: -2|b|, or -|b|
@@ -381,7 +393,7 @@ inline typename L::M tan_exp_twice(typename L::V b) {
 template <class L>
 inline typename L::V tan_saturated_exp_arg(typename L::V b, typename L::M twice) {
   const typename L::V bb = L::abs(b);
-  return L::neg(bb * L::select(twice, L::set(1.0), L::set(2.0)));
+  return L::neg(L::mul(bb, L::select(twice, L::set(1.0), L::set(2.0))));
 }
 
 // The imaginary part where tanh 2b has saturated: +-1, the sign of b.
@@ -394,8 +406,8 @@ inline typename L::V tan_saturated_imag(typename L::V b) {
 // 2 s c and (c - s)(c + s).
 template <class L>
 inline void double_angle(typename L::V s, typename L::V c, typename L::V& s2, typename L::V& c2) {
-  s2 = (s + s) * c;
-  c2 = (c - s) * (c + s);
+  s2 = L::mul(L::add(s, s), c);
+  c2 = L::mul(L::sub(c, s), L::add(c, s));
 }
 
 // tan(a + ib) = (sin 2a + i sinh 2b) / d, d = cos 2a + cosh 2b (or the
@@ -403,15 +415,16 @@ inline void double_angle(typename L::V s, typename L::V c, typename L::V& s2, ty
 template <class L>
 inline void tan_from_denominator(typename L::V s2a, typename L::V sh, typename L::V d,
                                  typename L::V& re, typename L::V& im) {
-  re = s2a / d;
-  im = sh / d;
+  re = L::div(s2a, d);
+  im = L::div(sh, d);
 }
 
 // Whether the series' value d is the denominator to its own accuracy (see
 // kSeriesRelative): d >= |sin 2a| (|a| + 2) 2^-52.
 template <class L>
 inline typename L::M tan_series_serves(typename L::V a, typename L::V s2a, typename L::V d) {
-  return d >= (L::abs(s2a) * (L::abs(a) + L::set(2.0))) * L::set(kSeriesRelative);
+  return L::ge(
+      d, L::mul(L::mul(L::abs(s2a), L::add(L::abs(a), L::set(2.0))), L::set(kSeriesRelative)));
 }
 
 // v*v = p + e exactly: Veltkamp's split of v into 26-bit halves, then
@@ -422,18 +435,18 @@ TAVRIN_FN_BITS_ARE(kSplit, 0x41A0000002000000u);
 template <class L>
 inline void exact_square(typename L::V v, typename L::V& p, typename L::V& e) {
   using V = typename L::V;
-  const V c = v * L::set(kSplit);
-  const V hi = c - (c - v);
-  const V lo = v - hi;
-  p = v * v;
-  e = ((hi * hi - p) + (hi + hi) * lo) + lo * lo;
+  const V c = L::mul(v, L::set(kSplit));
+  const V hi = L::sub(c, L::sub(c, v));
+  const V lo = L::sub(v, hi);
+  p = L::mul(v, v);
+  e = L::add(L::add(L::sub(L::mul(hi, hi), p), L::mul(L::add(hi, hi), lo)), L::mul(lo, lo));
 }
 
 // u + v = s + e exactly (Knuth's two-sum); returns e.
 template <class L>
 inline typename L::V sum_error(typename L::V u, typename L::V v, typename L::V s) {
-  const typename L::V w = s - u;
-  return (u - (s - w)) + (v - w);
+  const typename L::V w = L::sub(s, u);
+  return L::add(L::sub(u, L::sub(s, w)), L::sub(v, w));
 }
 
 // u*v = p + e exactly: both split by Veltkamp, then Dekker's product (exact
@@ -441,14 +454,15 @@ inline typename L::V sum_error(typename L::V u, typename L::V v, typename L::V s
 template <class L>
 inline void exact_product(typename L::V u, typename L::V v, typename L::V& p, typename L::V& e) {
   using V = typename L::V;
-  const V cu = u * L::set(kSplit);
-  const V uh = cu - (cu - u);
-  const V ul = u - uh;
-  const V cv = v * L::set(kSplit);
-  const V vh = cv - (cv - v);
-  const V vl = v - vh;
-  p = u * v;
-  e = (((uh * vh - p) + uh * vl) + ul * vh) + ul * vl;
+  const V cu = L::mul(u, L::set(kSplit));
+  const V uh = L::sub(cu, L::sub(cu, u));
+  const V ul = L::sub(u, uh);
+  const V cv = L::mul(v, L::set(kSplit));
+  const V vh = L::sub(cv, L::sub(cv, v));
+  const V vl = L::sub(v, vh);
+  p = L::mul(u, v);
+  e = L::add(L::add(L::add(L::sub(L::mul(uh, vh), p), L::mul(uh, vl)), L::mul(ul, vh)),
+             L::mul(ul, vl));
 }
 
 // Where |b| <= 2^-28 |cos a|: tan(a + ib) = (sin a cos a + i sinh b cosh b)
@@ -470,24 +484,24 @@ constexpr double kTinyUnscale = 0x1p-200;
 TAVRIN_FN_BITS_ARE(kTinyUnscale, 0x3370000000000000u);
 template <class L>
 inline typename L::M tan_tiny_b_serves(typename L::V b, typename L::V ca) {
-  return L::abs(b) <= L::abs(ca) * L::set(kTinyImaginary);
+  return L::le(L::abs(b), L::mul(L::abs(ca), L::set(kTinyImaginary)));
 }
 template <class L>
 inline void tan_tiny_b(typename L::V sa, typename L::V ca, typename L::V b, typename L::V& re,
                        typename L::V& im) {
   using V = typename L::V;
-  re = sa / ca;
+  re = L::div(sa, ca);
   // b below 2^-900 scaled by 2^200 first, and the quotient back after, so
   // that the double-double steps stay normal.
-  const typename L::M small = L::abs(b) < L::set(kTinyScaled);
-  const V bs = b * L::select(small, L::set(kTinyScale), L::set(1.0));
+  const typename L::M small = L::lt(L::abs(b), L::set(kTinyScaled));
+  const V bs = L::mul(b, L::select(small, L::set(kTinyScale), L::set(1.0)));
   V cc, ce, p, e;
   exact_square<L>(ca, cc, ce);
-  const V q = bs / cc;
+  const V q = L::div(bs, cc);
   exact_product<L>(q, cc, p, e);
   // bs - q (cc + ce), to far below an ulp of q cc: bs - p is exact.
-  const V rest = ((bs - p) - e) - q * ce;
-  im = (q + rest / cc) * L::select(small, L::set(kTinyUnscale), L::set(1.0));
+  const V rest = L::sub(L::sub(L::sub(bs, p), e), L::mul(q, ce));
+  im = L::mul(L::add(q, L::div(rest, cc)), L::select(small, L::set(kTinyUnscale), L::set(1.0)));
 }
 
 // The reduction of 2|a| that the series makes, for |a| <= 2^26: x = ((2|a| -
@@ -501,13 +515,14 @@ inline void tan_tiny_b(typename L::V sa, typename L::V ca, typename L::V b, type
 template <class L>
 inline void pole_reduction(typename L::V a, typename L::V& t, typename L::V& x, typename L::V& lo) {
   using V = typename L::V;
-  const V ta = L::abs(a + a);
-  t = L::round_to_integer(ta * L::set(kInvPi));
-  const V r = (ta - t * L::set(kPiHigh)) - t * L::set(kPiMid);
-  const V p = t * L::set(kPiLow);
-  x = r - p;
-  const V product_error = (t * L::set(kPiLowHigh) - p) + t * L::set(kPiLowLow);
-  lo = (sum_error<L>(r, L::neg(p), x) - product_error) - t * L::set(kPiRest);
+  const V ta = L::abs(L::add(a, a));
+  t = L::round_to_integer(L::mul(ta, L::set(kInvPi)));
+  const V r = L::sub(L::sub(ta, L::mul(t, L::set(kPiHigh))), L::mul(t, L::set(kPiMid)));
+  const V p = L::mul(t, L::set(kPiLow));
+  x = L::sub(r, p);
+  const V product_error =
+      L::add(L::sub(L::mul(t, L::set(kPiLowHigh)), p), L::mul(t, L::set(kPiLowLow)));
+  lo = L::sub(L::sub(sum_error<L>(r, L::neg(p), x), product_error), L::mul(t, L::set(kPiRest)));
 }
 
 // Whether a + ib is near a pole of tan as kPoleNear and kPoleExact have it:
@@ -517,11 +532,11 @@ template <class L>
 inline typename L::M tan_pole_near(typename L::V a, typename L::V t, typename L::V x,
                                    typename L::V tb) {
   using V = typename L::V;
-  const V h = t * L::set(0.5);
+  const V h = L::mul(t, L::set(0.5));
   const V ax = L::abs(x);
-  const typename L::M exact = ax >= (L::abs(a) + L::set(2.0)) * L::set(kPoleExact);
-  return L::both(L::both(L::round_to_integer(h) != h, exact),
-                 L::both(ax <= L::set(kPoleNear), L::abs(tb) <= L::set(kPoleNear)));
+  const typename L::M exact = L::ge(ax, L::mul(L::add(L::abs(a), L::set(2.0)), L::set(kPoleExact)));
+  return L::both(L::both(L::ne(L::round_to_integer(h), h), exact),
+                 L::both(L::le(ax, L::set(kPoleNear)), L::le(L::abs(tb), L::set(kPoleNear))));
 }
 
 // v P(v^2), the terms of sin v (odd signs alternate) or sinh v after the
@@ -529,11 +544,14 @@ inline typename L::M tan_pole_near(typename L::V a, typename L::V t, typename L:
 template <class L>
 inline typename L::V taylor_rest(typename L::V v, bool alternate) {
   using V = typename L::V;
-  const V vv = v * v;
+  const V vv = L::mul(v, v);
   const V c3 = L::set(alternate ? -kTaylor3 : kTaylor3);
   const V c7 = L::set(alternate ? -kTaylor7 : kTaylor7);
-  const V p = vv * (c3 + vv * (L::set(kTaylor5) + vv * (c7 + vv * L::set(kTaylor9))));
-  return v * p;
+  // Horner's scheme from the last coefficient.
+  const V from7 = L::add(c7, L::mul(vv, L::set(kTaylor9)));
+  const V from5 = L::add(L::set(kTaylor5), L::mul(vv, from7));
+  const V p = L::mul(vv, L::add(c3, L::mul(vv, from5)));
+  return L::mul(v, p);
 }
 
 // sin 2a near a pole, from the reduction: 2|a| = t pi + x + lo with t odd, so
@@ -541,14 +559,14 @@ inline typename L::V taylor_rest(typename L::V v, bool alternate) {
 // far below an ulp (lo cos x differs from lo by under 2^-10 lo).
 template <class L>
 inline typename L::V tan_pole_sin2a(typename L::V a, typename L::V x, typename L::V lo) {
-  const typename L::V s = x + (lo + taylor_rest<L>(x, true));
-  return L::neg(L::copysign(L::set(1.0), a) * s);
+  const typename L::V s = L::add(x, L::add(lo, taylor_rest<L>(x, true)));
+  return L::neg(L::mul(L::copysign(L::set(1.0), a), s));
 }
 
 // sinh 2b near a pole (|2b| <= 2^-5): its Taylor polynomial.
 template <class L>
 inline typename L::V tan_pole_sinh2b(typename L::V tb) {
-  return tb + taylor_rest<L>(tb, false);
+  return L::add(tb, taylor_rest<L>(tb, false));
 }
 
 // What the series' value d misses near a pole, to first order, from the
@@ -567,8 +585,9 @@ inline typename L::V tan_series_correction(typename L::V a, typename L::V tb, ty
   V xx, ex, yy, ey;
   exact_square<L>(x, xx, ex);
   exact_square<L>(L::abs(tb), yy, ey);
-  const V es = sum_error<L>(yy, xx, yy + xx);
-  return ((es + ex) + ey) * L::set(0.5) - (L::copysign(L::set(1.0), a) * s2a) * lo;
+  const V es = sum_error<L>(yy, xx, L::add(yy, xx));
+  return L::sub(L::mul(L::add(L::add(es, ex), ey), L::set(0.5)),
+                L::mul(L::mul(L::copysign(L::set(1.0), a), s2a), lo));
 }
 
 // cos 2a + cosh 2b without cancellation, where the series does not reduce 2a
@@ -582,9 +601,9 @@ inline typename L::V tan_far_denominator(typename L::V ca, typename L::V sb) {
   V cc, ce, ss, se;
   exact_square<L>(ca, cc, ce);
   exact_square<L>(sb, ss, se);
-  const V sum = cc + ss;
-  const V d = sum + ((sum_error<L>(cc, ss, sum) + ce) + se);
-  return d + d;
+  const V sum = L::add(cc, ss);
+  const V d = L::add(sum, L::add(L::add(sum_error<L>(cc, ss, sum), ce), se));
+  return L::add(d, d);
 }
 
 // The real part where tanh 2b has saturated (|b| > 20): sin 2a / cosh 2b =
@@ -594,8 +613,8 @@ inline typename L::V tan_far_denominator(typename L::V ca, typename L::V sb) {
 // where it could underflow.)
 template <class L>
 inline typename L::V tan_saturated_real(typename L::V s2a, typename L::V e, typename L::M twice) {
-  const typename L::V r = (s2a + s2a) * e;
-  return r * L::select(twice, e, L::set(1.0));
+  const typename L::V r = L::mul(L::add(s2a, s2a), e);
+  return L::mul(r, L::select(twice, e, L::set(1.0)));
 }
 
 }  // namespace TAVRIN_FUNCTION_STEPS_NAMESPACE

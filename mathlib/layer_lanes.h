@@ -14,36 +14,17 @@
 
 #include <cstdint>
 
-#include "layer_steps.h"  // its constants (and templates, once per target)
+#include "lane_arithmetic.h"  // set, add, ..., for the target
+#include "layer_steps.h"      // its constants (and templates, once per target)
 #include "reduce_large.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace tavrin_layer {
 namespace HWY_NAMESPACE {
 
-struct VectorLanes {
-  using D = hwy::HWY_NAMESPACE::ScalableTag<double>;
-  using V = hwy::HWY_NAMESPACE::Vec<D>;
-  using M = hwy::HWY_NAMESPACE::Mask<D>;
+struct VectorLanes : LaneArithmetic {
   using DI = hwy::HWY_NAMESPACE::RebindToSigned<D>;
   using DU = hwy::HWY_NAMESPACE::RebindToUnsigned<D>;
-  static V set(double c) { return hwy::HWY_NAMESPACE::Set(D(), c); }
-  static V add(V a, V b) { return hwy::HWY_NAMESPACE::Add(a, b); }
-  static V sub(V a, V b) { return hwy::HWY_NAMESPACE::Sub(a, b); }
-  static V mul(V a, V b) { return hwy::HWY_NAMESPACE::Mul(a, b); }
-  static V div(V a, V b) { return hwy::HWY_NAMESPACE::Div(a, b); }
-  static M lt(V a, V b) { return hwy::HWY_NAMESPACE::Lt(a, b); }
-  static M le(V a, V b) { return hwy::HWY_NAMESPACE::Le(a, b); }
-  static M gt(V a, V b) { return hwy::HWY_NAMESPACE::Gt(a, b); }
-  static M eq(V a, V b) { return hwy::HWY_NAMESPACE::Eq(a, b); }
-  static M both(M m, M n) { return hwy::HWY_NAMESPACE::And(m, n); }
-  static M either(M m, M n) { return hwy::HWY_NAMESPACE::Or(m, n); }
-  static V select(M m, V a, V b) { return hwy::HWY_NAMESPACE::IfThenElse(m, a, b); }
-  static V abs(V v) { return hwy::HWY_NAMESPACE::Abs(v); }
-  static V neg(V v) { return hwy::HWY_NAMESPACE::Neg(v); }
-  static V copysign(V magnitude, V sign) { return hwy::HWY_NAMESPACE::CopySign(magnitude, sign); }
-  static bool any(M m) { return !hwy::HWY_NAMESPACE::AllFalse(D(), m); }
-  static bool all(M m) { return hwy::HWY_NAMESPACE::AllTrue(D(), m); }
   // Without a conversion instruction (AVX2 has none for 64-bit integers):
   // the masked bits ORed into 2^52's pattern are the double 2^52 + j, and
   // the subtraction of 2^52 is exact.

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # The library's sources vendored into another build: compiled alone at -Os with
 # none of the project's flags (GCC fuses x - t*P1 there by default on targets
-# with an FMA, Clang within each expression), linked with the digest and run:
-# the source's own backstop must keep the recorded digest. The same with the
-# backstop removed must differ, which shows that the check can tell.
+# with an FMA; for Clang the consumer adds -ffp-contract=fast), linked with
+# the digest and run: the source's own backstop must keep the recorded
+# digest. The same with the backstop removed must differ, which shows that
+# the check can tell.
 #   tests/cross/vendored.sh TRIPLET QEMU [BUILD_DIR]   GCC for TRIPLET, run under QEMU
 #   tests/cross/vendored.sh host CXX [BUILD_DIR]       the host's compiler CXX, with
 #       -mfma on x86-64 (exit 77, skipped, where the CPU has no FMA)
@@ -24,6 +25,14 @@ if [ "$triplet" = host ]; then
       exit 77
     fi
     consumer_flags+=(-mfma)
+  fi
+  # Clang's default fuses within one expression only, and the sources write
+  # their operations as calls of a lane kit: a consumer's contraction across
+  # statements is what Clang's backstop has to stop. (Its floating-point
+  # exceptions pragma alone stops it too: the copy without the backstop has
+  # both pragmas removed.)
+  if "$cxx" --version | grep -q clang; then
+    consumer_flags+=(-ffp-contract=fast)
   fi
 else
   cxx=$triplet-g++
@@ -49,6 +58,7 @@ cp "$src/complex/batch_blocks.h" "$src/complex/batch_targets.h" "$src/complex/st
   "$src/complex/tavrin_subr.h" "$out/without/complex/"
 cp "$src/mathlib/"*.h "$out/without/mathlib/"
 sed -e '/#pragma GCC optimize("fp-contract=off")/d' -e '/#pragma clang fp contract(off)/d' \
+  -e '/#pragma clang fp exceptions(maytrap)/d' \
   "$src/complex/fp_rules.h" >"$out/without/complex/fp_rules.h"
 batch_flags=()
 if [ -n "${VENDORED_HWY_LIBS:-}" ]; then

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// The arithmetic every lane kit on a vector of doubles gives, for the target
+// being compiled: each operation the templates write as a function (sizeless
+// vectors have no operators) is one of Highway's. The own layer's kit
+// (layer_lanes.h) and the batch kernels' (complex/batch_blocks.h) add their
+// own to it. Included after hwy/highway.h, inside the loop of
+// foreach_target.h.
+#if defined(TAVRIN_LANE_ARITHMETIC_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef TAVRIN_LANE_ARITHMETIC_H
+#undef TAVRIN_LANE_ARITHMETIC_H
+#else
+#define TAVRIN_LANE_ARITHMETIC_H
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace tavrin_layer {
+namespace HWY_NAMESPACE {
+
+struct LaneArithmetic {
+  using D = hwy::HWY_NAMESPACE::ScalableTag<double>;
+  using V = hwy::HWY_NAMESPACE::Vec<D>;
+  using M = hwy::HWY_NAMESPACE::Mask<D>;
+  static V set(double c) { return hwy::HWY_NAMESPACE::Set(D(), c); }
+  static V add(V a, V b) { return hwy::HWY_NAMESPACE::Add(a, b); }
+  static V sub(V a, V b) { return hwy::HWY_NAMESPACE::Sub(a, b); }
+  static V mul(V a, V b) { return hwy::HWY_NAMESPACE::Mul(a, b); }
+  static V div(V a, V b) { return hwy::HWY_NAMESPACE::Div(a, b); }
+  static M lt(V a, V b) { return hwy::HWY_NAMESPACE::Lt(a, b); }
+  static M le(V a, V b) { return hwy::HWY_NAMESPACE::Le(a, b); }
+  static M gt(V a, V b) { return hwy::HWY_NAMESPACE::Gt(a, b); }
+  static M ge(V a, V b) { return hwy::HWY_NAMESPACE::Ge(a, b); }
+  static M eq(V a, V b) { return hwy::HWY_NAMESPACE::Eq(a, b); }
+  static M ne(V a, V b) { return hwy::HWY_NAMESPACE::Ne(a, b); }
+  static M both(M m, M n) { return hwy::HWY_NAMESPACE::And(m, n); }
+  static M either(M m, M n) { return hwy::HWY_NAMESPACE::Or(m, n); }
+  static V select(M m, V a, V b) { return hwy::HWY_NAMESPACE::IfThenElse(m, a, b); }
+  static V abs(V v) { return hwy::HWY_NAMESPACE::Abs(v); }
+  static V neg(V v) { return hwy::HWY_NAMESPACE::Neg(v); }
+  static V copysign(V magnitude, V sign) { return hwy::HWY_NAMESPACE::CopySign(magnitude, sign); }
+  static bool any(M m) { return !hwy::HWY_NAMESPACE::AllFalse(D(), m); }
+  static bool all(M m) { return hwy::HWY_NAMESPACE::AllTrue(D(), m); }
+};
+
+}  // namespace HWY_NAMESPACE
+}  // namespace tavrin_layer
+HWY_AFTER_NAMESPACE();
+
+#endif  // TAVRIN_LANE_ARITHMETIC_H
