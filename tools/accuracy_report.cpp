@@ -6,7 +6,7 @@
 //
 //   accuracy_report [--count N] [--svg FILE] [--cchsh]
 //   accuracy_report [--count N] --complex [--strict-targets] [--round MODE|all]
-//   accuracy_report --near-multiples | --check-near-multiples
+//   accuracy_report --near-multiples | --check-near-multiples | --tan-boundaries
 //
 // --near-multiples: per binade, the doubles nearest a multiple of pi and
 // _redupi's error there; --check-near-multiples: the tests' table of them
@@ -586,6 +586,8 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--near-multiples")) {
       print_nearest_multiples();
       return 0;
+    } else if (!std::strcmp(argv[i], "--tan-boundaries")) {
+      return print_tan_boundaries();
     } else if (!std::strcmp(argv[i], "--check-near-multiples")) {
       return check_near_multiples_table();
     } else if (!std::strcmp(argv[i], "--svg") && i + 1 < argc) {
@@ -602,7 +604,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: %s [--count N] [--svg FILE] [--cchsh] | [--count N] --complex "
                    "[--strict-targets] [--round MODE|all] | "
-                   "--near-multiples | --check-near-multiples\n",
+                   "--near-multiples | --check-near-multiples | --tan-boundaries\n",
                    argv[0]);
       return 2;
     }

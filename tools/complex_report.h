@@ -10,4 +10,8 @@
 // the ceiling, and, with strict_targets, where a target is missed.
 int complex_report(long count, bool strict_targets, const char* mode);
 
+// Prints tan's boundary arguments with the library's values there, as the
+// rows of tests/complex_boundaries_test.cpp, and their errors against MPC.
+int print_tan_boundaries();
+
 #endif  // TAVRIN_TOOLS_COMPLEX_REPORT_H
