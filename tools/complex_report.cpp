@@ -523,10 +523,13 @@ int report_mode(long count, bool strict_targets, const Mode& mode) {
   std::printf(
       "Complex functions: error per component in ulps of that component, against a reference "
       "from MPFR at %d bits (checked against MPC), %ld points per set, tavrin over the %s layer "
-      "beside the C library's functions on the same points, both called in the rounding mode %s. "
-      "Non-finite: an infinity or NaN where the exact component is finite, or a "
-      "finite result where it overflows (ours / the C library's). Target: ctan and ctanh at most "
-      "the C library's worst, the others at most its worst + 0.5.\n\n",
+      "beside the C library's functions on the same points, both called in the rounding mode %s "
+      "(ours compute in round to nearest in every mode, the C library's in the mode). "
+      "Non-finite: an infinity or NaN where the exact component rounds to a finite double, or a "
+      "finite result where it rounds to an infinity (ours / the C library's). Target: ctan and "
+      "ctanh at most the C library's worst, the others at most its worst + 0.5; none where the "
+      "set follows the reduction of a layer that does not reduce every double (\"the "
+      "layer's\").\n\n",
       static_cast<int>(kPrec), count, TAVRIN_LAYER, mode.name);
   std::printf(
       "| function | set | z | re: ours | re: libc | im: ours | im: libc | non-finite | target "
@@ -560,7 +563,10 @@ int report_mode(long count, bool strict_targets, const Mode& mode) {
         broken = true;
       }
     }
-    for (int k = 0; k < 2; ++k) {
+    // Over a layer that does not reduce every double, the sets that follow
+    // its reduction carry its faults: no target there.
+    const bool targeted = kLayerReducesEveryDouble || !set.layer_reduction;
+    for (int k = 0; k < 2 && targeted; ++k) {
       if (within(f, r.ours.worst[k], r.libc.worst[k])) continue;
       met = false;
       misses.push_back(std::string(f.name) + ", " + set.name + ", " + (k ? "imaginary" : "real") +
@@ -575,7 +581,9 @@ int report_mode(long count, bool strict_targets, const Mode& mode) {
     std::printf("| %s | %s | %s | %.3f | %.3f | %.3f | %.3f | %ld / %ld | %s |\n", f.name, set.name,
                 f.hyperbolic ? set.hyp : set.trig, r.ours.worst[0], r.libc.worst[0],
                 r.ours.worst[1], r.libc.worst[1], r.ours.nonfinite, r.libc.nonfinite,
-                met ? "met" : "MISSED");
+                !targeted ? "the layer's"
+                : met     ? "met"
+                          : "MISSED");
   }
   std::printf(
       "\nd, d': log-uniform in magnitude in [1e-16, 1e-2], either sign. The reference agrees "
