@@ -22,13 +22,12 @@
  *                  chosen for the running CPU at the first call. w may be z
  *                  itself; any other overlap is undefined. No alignment is
  *                  needed; n = 0 touches nothing, and the pointers may then
- *                  be null. The floating-point exception flags they raise
- *                  may differ from the scalar functions' (vector lanes
- *                  compute values that are not kept).
+ *                  be null. They raise the flags the scalar functions
+ *                  raise over the elements (below).
  *
  * Each result is a fixed sequence of IEEE double operations over the
- * library's math layer (exp, cosh, sinh, sin, cos): with SLEEF's layer the
- * same bits on every target. Where cosh x, sinh x or e^x overflows but its
+ * library's math layer (exp, cosh, sinh, sin, cos): with the library's own
+ * layer (the default) or SLEEF's, the same bits on every target. Where cosh x, sinh x or e^x overflows but its
  * product with cos y or sin y is a finite double, that double is returned;
  * a result overflows to infinity only where its exact value does.
  *
@@ -44,12 +43,27 @@
  * i NaN) are 1 + i0. (A NaN argument's sign bit counts as its sign here.) A
  * NaN result is a NaN; its sign and payload are unspecified.
  *
- * Floating-point flags are left as the arithmetic raises them: "invalid" for
- * an infinite imaginary part with a finite real part (ccosh, csinh, cexp,
- * ctanh; for ccos, csin and ctan the parts are exchanged), and for
- * ccosh(+inf + i inf), csinh(+inf + i inf), cexp(+inf + i inf); "overflow"
- * where a finite argument gives an infinite part; "underflow" and "inexact"
- * as the arithmetic gives them. A quiet NaN argument raises nothing.
+ * Symmetry, bit for bit for every argument (a NaN's sign aside): f(conj z)
+ * = conj f(z) for all seven; ctan, ctanh, csin and csinh are odd, ccos and
+ * ccosh even. (Each is computed at |a| + i|b|, cexp at a + i|b|, and the
+ * signs put back.)
+ *
+ * Rounding modes: the functions and their array forms compute in round to
+ * nearest whatever the caller's mode, which is theirs again on return: the
+ * results do not depend on the mode (the same bits in every mode).
+ *
+ * Floating-point flags: "invalid" exactly where a part is NaN from an
+ * argument without a NaN (an infinite imaginary part with a finite real
+ * part for ccosh, csinh, cexp, ctanh, the parts exchanged for ccos, csin
+ * and ctan, and ccosh, csinh, cexp of +inf + i inf); "overflow" exactly
+ * where a finite argument gives an infinite part; "divide-by-zero" never;
+ * "underflow" where the arithmetic raises it; "inexact", which C leaves
+ * unspecified for its library, as the arithmetic raises it. A quiet NaN
+ * argument raises nothing. An array form raises invalid, overflow and
+ * divide-by-zero exactly as the scalar function does over its elements,
+ * underflow only where it does, and keeps the flags raised before the call.
+ * Over SLEEF's layer, whose functions raise flags their results do not call
+ * for beyond some magnitude, those are held and the results' own raised.
  */
 #ifndef TAVRIN_COMPLEX_H
 #define TAVRIN_COMPLEX_H
