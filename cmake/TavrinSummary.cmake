@@ -4,14 +4,13 @@
 
 # tavrin_hwy_targets(OUT): the Highway targets the batch kernels are compiled
 # for with this compiler and these flags, highest first. A probe compiled
-# like complex/batch.cpp (hwy::hwy brings HWY_WANT_AVX3_DL; the same targets
-# disabled) keeps one string per target in HWY_TARGETS, read back from the
-# archive, so that it works when cross compiling as well.
+# like complex/batch.cpp (hwy::hwy brings HWY_WANT_AVX3_DL) keeps one string
+# per target in HWY_TARGETS, read back from the archive, so that it works when
+# cross compiling as well.
 function(tavrin_hwy_targets out)
   set(names AVX3_SPR AVX3_ZEN4 AVX3_DL AVX3 AVX2 SSE4 SSSE3 SVE2_128 SVE_256 SVE2 SVE NEON RVV
             PPC10 PPC9 PPC8 WASM_EMU256 WASM EMU128 SCALAR)
-  string(CONCAT probe "#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)\n"
-            "#include <hwy/highway.h>\n")
+  set(probe "#include <hwy/highway.h>\n")
   foreach(name IN LISTS names)
     string(APPEND probe "#if defined(HWY_${name}) && (HWY_TARGETS & HWY_${name})\n"
                         "extern const char tavrin_${name}[];\n"

@@ -51,13 +51,6 @@ __attribute__((target("avx512f"))) __m512d Sleef_cinz_sinhd8_u10avx512fnofma(__m
 #include "fp_rules.h"
 #endif
 
-// The templates are written with operators, as the scalar code reads; Highway
-// has no operators on the sizeless vectors of SVE and RVV, so those targets
-// are left out (aarch64 runs the NEON kernels).
-#ifndef HWY_DISABLED_TARGETS
-#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
-#endif
-
 // AVX3_DL among the compiled targets: Highway 1.0.3 otherwise leaves it out,
 // and fails to compile where it is the baseline (-march=native on Ice Lake,
 // Zen 4 and later). The build defines it too, for every source that includes

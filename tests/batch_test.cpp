@@ -267,8 +267,7 @@ TEST(BatchMatchesScalar, EmptyArraysTouchNothing) {
 // bit (the last index is the portable fallback). The library compiled the
 // targets this file does (for_each_target checks it), so the index, read
 // with this file's table layout, means the same target in both. With one
-// target compiled (aarch64: NEON) the dispatch is a direct call, with no
-// choice to record.
+// target compiled the dispatch is a direct call, with no choice to record.
 constexpr bool kOneTarget = (HWY_TARGETS & (HWY_TARGETS - 1)) == 0;
 
 std::int64_t target_of_dispatch() {
@@ -286,11 +285,15 @@ TEST(BatchTarget, NamesTheTargetTheDispatchChose) {
 #if TAVRIN_SUBR_HAVE_HWY
   const double x = 1.0;
   double r;
+  // The targets first: Highway 1.0.3's SupportedTargets() sets the dispatch's
+  // choice from the targets it detects before it adds those of a vector
+  // length (SVE_256 at 256 bits, SVE2_128 at 128), so that after it the
+  // kernels run SVE or SVE2 (the same bits) until the next choice.
+  const std::vector<std::int64_t> here = dispatch_targets::library_targets_here();
+  ASSERT_FALSE(here.empty());
   hwy::GetChosenTarget().DeInit();
   _redupi_n(1, &x, &r);  // a kernel's dispatch makes the choice
   ASSERT_TRUE(kOneTarget || hwy::GetChosenTarget().IsInitialized());
-  const std::vector<std::int64_t> here = dispatch_targets::library_targets_here();
-  ASSERT_FALSE(here.empty());
   EXPECT_STREQ(hwy::TargetName(here.front()), hwy::TargetName(target_of_dispatch()));
   EXPECT_STREQ(hwy::TargetName(target_of_dispatch()), tavrin_subr_batch_target());
   for_each_target([&] {

@@ -6,6 +6,7 @@
 # loader and libraries (qemu-i386 7.2 hangs in pthread_create).
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TAVRIN_TRIPLET i686-linux-gnu)
+set(TAVRIN_MULTIARCH i386-linux-gnu)
 include(${CMAKE_CURRENT_LIST_DIR}/cross-common.cmake)
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")

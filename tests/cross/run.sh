@@ -5,6 +5,8 @@
 # the digest, all run under the toolchain's emulator through ctest; then the
 # digest's lines.
 #   tests/cross/run.sh TRIPLET [BUILD_DIR]
+# With TAVRIN_TARGET_ROOT set, the target's packages unpacked there are found
+# too (cmake/toolchains/cross-common.cmake); QEMU_CPU picks qemu's CPU.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 triplet=$1
@@ -22,7 +24,8 @@ if [[ $triplet == *mingw* ]]; then
 fi
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$triplet.cmake" \
-  -DTAVRIN_SUBR_GTEST_SOURCE_DIR="$gtest" -DTAVRIN_SUBR_WERROR=ON >/dev/null
+  -DTAVRIN_SUBR_GTEST_SOURCE_DIR="$gtest" -DTAVRIN_SUBR_WERROR=ON \
+  ${TAVRIN_TARGET_ROOT:+-DTAVRIN_TARGET_ROOT="$TAVRIN_TARGET_ROOT"} >/dev/null
 cmake --build "$build" -j "${JOBS:-2}"
 ctest --test-dir "$build" -j "${JOBS:-2}" --output-on-failure -E '^repro_digest$'
 if ! ctest --test-dir "$build" -V -R '^repro_digest$' >"$build/digest.log" 2>&1; then

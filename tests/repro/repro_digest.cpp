@@ -269,6 +269,7 @@ int main(int argc, char** argv) {
   bool batch_differs = false;
   const std::vector<Line> lines = digest_lines(in, batch_differs);
   for (const Line& l : lines) std::puts(l.text.c_str());
+  std::printf("note: the batch forms ran on %s\n", tavrin_subr_batch_target());
   if (batch_differs) {
     std::fputs("the batch entry points give other bits than the scalar routines\n", stderr);
     return 1;

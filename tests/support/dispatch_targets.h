@@ -7,10 +7,8 @@
 // target set: the body runs on the kernels it reports.
 //
 // The library must have compiled every target that Highway compiles for this
-// build's flags, with the sizeless SVE and RVV targets left out as batch.cpp
-// leaves them out: those of this file. A target missing from the library
-// fails here rather than letting another stand in for it. Include this file
-// before any of Highway's headers.
+// build's flags: those of this file. A target missing from the library fails
+// here rather than letting another stand in for it.
 #ifndef TAVRIN_TESTS_DISPATCH_TARGETS_H
 #define TAVRIN_TESTS_DISPATCH_TARGETS_H
 
@@ -23,12 +21,6 @@
 #include "tavrin_subr.h"
 
 #if TAVRIN_SUBR_HAVE_HWY
-#ifdef HWY_TARGETS
-#error "dispatch_targets.h sets the targets: include it before Highway's headers"
-#endif
-#ifndef HWY_DISABLED_TARGETS
-#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
-#endif
 #include <hwy/targets.h>
 
 // Internal to the library (batch.cpp): the targets it compiled.
