@@ -28,11 +28,13 @@
 // cosh and sinh, whose lanes have the bits of the scalar layer. Lanes that
 // compute values nobody keeps (padding, linear pairs, other paths' elements,
 // the series of elements that do not cancel) may raise floating-point
-// exception flags the scalar calls would not: each chunk runs with the
-// caller's flags held, and a chunk whose vectors raised invalid, overflow,
-// underflow or divide-by-zero is computed again by the scalar function,
-// whose flags (and bits, the same) are then the chunk's. Inexact, which C
-// leaves unspecified for its library, is as the vectors raise it.
+// exception flags the scalar calls would not: they are held at quiet
+// points where that is cheap, each chunk runs with the caller's flags held,
+// and a flag (invalid, overflow, underflow, divide-by-zero) the vectors
+// raised stands only where the scalar function raises it for an element of
+// the chunk (a witness); else the chunk is computed again by the scalar
+// function, whose flags (and bits, the same) are then the chunk's. Inexact,
+// which C leaves unspecified for its library, is as the vectors raise it.
 // Without Highway each batch form is a loop over the scalar function.
 #include <cfenv>
 #include <cmath>
@@ -605,20 +607,20 @@ struct TanFamily {
         hn::And(L::gt(L::abs(b), L::set(kTanhSaturated)), L::lt(L::abs(b), L::set(HUGE_VAL))));
   }
 
-  // Where |2b| is in the linear range, tan a + i b / cos^2 a for the
-  // elements tan_tiny_b_serves takes, from their sin a and cos a; the others,
-  // gathered, through pole_or_regular.
-  static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
-                                     double* im) {
+  // Away from the poles: where |2b| is in the linear range, tan a + i b /
+  // cos^2 a for the elements tan_tiny_b_serves takes, from their sin a and
+  // cos a; the others, gathered, through the regular path.
+  static HWY_NOINLINE void tiny_or_regular(size_t n, const double* a, const double* b, double* re,
+                                           double* im) {
     const D d;
-    Column other;  // 1.0 where the element takes pole_or_regular
+    Column other;  // 1.0 where the element takes the regular path
     Positions tiny;
     over_vectors(n, [&](size_t k) {
       const M small = hn::And(hn::FirstN(d, n - k), is_linear<L>(doubled<L>(hn::Load(d, b + k))));
       hn::Store(hn::IfThenZeroElse(small, hn::Set(d, 1.0)), d, other + k);
       if (!hn::AllFalse(d, small)) tiny.append(small, k);
     });
-    if (tiny.n == 0) return pole_or_regular(n, a, b, re, im);
+    if (tiny.n == 0) return regular_path(n, a, b, re, im);
     Column ta, tb, sa, ca, tre, tim, tother;
     gather(tiny, a, ta, 0.0);
     gather(tiny, b, tb, 0.0);
@@ -643,7 +645,7 @@ struct TanFamily {
     Column ra, rb, rre, rim;
     gather(rest, a, ra, 0.0);
     gather(rest, b, rb, 0.0);
-    pole_or_regular(rest.n, ra, rb, rre, rim);
+    regular_path(rest.n, ra, rb, rre, rim);
     scatter(rest, rre, re);
     scatter(rest, rim, im);
   }
@@ -654,8 +656,8 @@ struct TanFamily {
   // elements it runs over the whole chunk, the others' lanes holding
   // kHalfPiNearest and their values overwritten; else its elements are
   // gathered too.
-  static HWY_NOINLINE void pole_or_regular(size_t n, const double* a, const double* b, double* re,
-                                           double* im) {
+  static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
+                                     double* im) {
     const D d;
     // The pole lanes (1.0), the reduction only for vectors that hold a small
     // |2b|.
@@ -674,7 +676,7 @@ struct TanFamily {
       hn::Store(hn::IfThenElseZero(pole, hn::Set(d, 1.0)), d, pole_lane + k);
       poles += hn::CountTrue(d, pole);
     });
-    if (poles == 0) return regular_path(n, a, b, re, im);
+    if (poles == 0) return tiny_or_regular(n, a, b, re, im);
     if (poles == n) return pole_path(n, a, b, re, im);
     const bool poles_whole = 4 * poles >= 3 * n;
     Column pa, pb, oa, ob, pre, pim, ore, oim;
@@ -710,7 +712,7 @@ struct TanFamily {
         im[k] = pim[j];
       }
     }
-    regular_path(o, oa, ob, ore, oim);
+    tiny_or_regular(o, oa, ob, ore, oim);
     for (size_t j = 0; j < o; ++j) {
       const size_t k = static_cast<size_t>(other_at[j]);
       re[k] = ore[j];
@@ -998,24 +1000,23 @@ class HeldFlags {
   }
   HeldFlags(const HeldFlags&) = delete;
   HeldFlags& operator=(const HeldFlags&) = delete;
-  // Whether the vectors raised a held flag since the last check; then clear.
-  bool vectors_raised() {
-    if (std::fetestexcept(kHeldFlags) == 0) return false;
-    std::feclearexcept(kHeldFlags);
-    return true;
-  }
-  // Keeps what the scalar function raised, and clears it.
-  void keep_scalar_flags() {
+  // The held flags raised since the last call, cleared.
+  static int take() {
     const int raised = std::fetestexcept(kHeldFlags);
-    if (raised == 0) return;
-    raised_ |= raised;
-    std::feclearexcept(raised);
+    if (raised != 0) std::feclearexcept(raised);
+    return raised;
   }
+  // Keeps flags as the call's.
+  void keep(int raised) { raised_ |= raised; }
 
  private:
   const int caller_;
   int raised_ = 0;
 };
+
+// Whether a part may come with a held flag: NaN, infinite, or below 2^-1021
+// in magnitude (zero and the subnormals included).
+HWY_INLINE bool may_witness(double v) { return !(std::fabs(v) >= 0x1p-1021) || std::isinf(v); }
 
 // The function F over the array: z rotated by i first where kRotateIn (cos,
 // sin, tanh from cosh, sinh, tan), the result by -i where kRotateOut (sin,
@@ -1125,15 +1126,28 @@ void over_array(size_t n, const double* z, double* w) {
         im[j] = r.imag();
       }
     }
-    // Where the vectors raised a held flag, the scalar function again: its
-    // flags, not theirs, are the chunk's.
-    if (flags.vectors_raised()) {
-      for (size_t j = 0; j < count; ++j) {
-        const complex r = F::scalar(p[j], q[j]);
-        re[j] = r.real();
-        im[j] = r.imag();
+    // Where the vectors raised a held flag, each must have a witness: an
+    // element whose scalar function raises it, sought among those with a
+    // NaN, infinite or tiny part (one call each, until all are found; the
+    // first usually serves). A flag without one is the lanes' own: then the
+    // scalar function again over the chunk, whose flags are the chunk's.
+    if (int unexplained = HeldFlags::take()) {
+      const int raised = unexplained;
+      for (size_t j = 0; j < count && unexplained != 0; ++j) {
+        if (!may_witness(re[j]) && !may_witness(im[j])) continue;
+        F::scalar(p[j], q[j]);
+        unexplained &= ~HeldFlags::take();
       }
-      flags.keep_scalar_flags();
+      if (unexplained == 0) {
+        flags.keep(raised);
+      } else {
+        for (size_t j = 0; j < count; ++j) {
+          const complex r = F::scalar(p[j], q[j]);
+          re[j] = r.real();
+          im[j] = r.imag();
+        }
+        flags.keep(HeldFlags::take());
+      }
     }
     // Interleaved again, rotated where asked; the last partial block through
     // a copy.

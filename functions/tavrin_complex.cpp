@@ -174,12 +174,17 @@ TAVRIN_FN_NOINLINE complex tan_pole(double a, double b, double x, double lo) {
 //   Near a pole (2|a| within 2^-5 of an odd multiple of pi, |2b| <= 2^-5)
 //   sin 2a and sinh 2b come from Taylor polynomials, sin 2a from the reduced
 //   2|a|, and no layer call is made besides the series.
-//   Where |b| <= 2^-28 |cos a| (tan_tiny_b_serves), tan a + i b / cos^2 a
-//   from sin a and cos a.
+//   Elsewhere, where |b| <= 2^-28 |cos a| (tan_tiny_b_serves), tan a + i b /
+//   cos^2 a from sin a and cos a.
 //   For |b| > 20, tan_saturated.
 complex tan_finite(double a, double b) {
   if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
   const double tb = doubled<ScalarLanes>(b);
+  if (std::fabs(tb) <= tavrin_fn::kPoleNear && std::fabs(a) <= tavrin_fn::kSeriesReduces) {
+    double t, x, lo;
+    pole_reduction<ScalarLanes>(a, t, x, lo);
+    if (tan_pole_near<ScalarLanes>(a, t, x, tb)) return tan_pole(a, b, x, lo);
+  }
   double re, im;
   if (is_linear<ScalarLanes>(tb)) {
     double sa, ca;
@@ -190,11 +195,6 @@ complex tan_finite(double a, double b) {
     }
   }
   double s2a, c2a, ch, sh, d;
-  if (std::fabs(tb) <= tavrin_fn::kPoleNear && std::fabs(a) <= tavrin_fn::kSeriesReduces) {
-    double t, x, lo;
-    pole_reduction<ScalarLanes>(a, t, x, lo);
-    if (tan_pole_near<ScalarLanes>(a, t, x, tb)) return tan_pole(a, b, x, lo);
-  }
   double_angle_pair(a, s2a, c2a);
   hyperbolic_pair(tb, ch, sh);
   d = tan_denominator<ScalarLanes>(c2a, ch);
