@@ -526,17 +526,24 @@ inline void pole_reduction(typename L::V a, typename L::V& t, typename L::V& x, 
 }
 
 // Whether a + ib is near a pole of tan as kPoleNear and kPoleExact have it:
-// t odd, |x| and |2b| at most 2^-5, |x| at least (|a| + 2) 2^-70. t/2 is a
-// half-integer where t is odd, and rounds to an even neighbour.
+// t odd, |x| and |2b| at most 2^-5, |x| at least (|a| + 2) 2^-70, and |2b|
+// above 2^-29 |x|. t/2 is a half-integer where t is odd, and rounds to an
+// even neighbour. Below that |2b|, |b| <= 2^-30 |x| <= 2^-28 |cos a| (|cos a|
+// = |sin(x/2)| > 0.49 |x| there): tan_tiny_b serves, more accurately than
+// the series. 0x3E20000000000000 = 2^-29
+constexpr double kPoleTinyB = 0x1p-29;
+TAVRIN_FN_BITS_ARE(kPoleTinyB, 0x3E20000000000000u);
 template <class L>
 inline typename L::M tan_pole_near(typename L::V a, typename L::V t, typename L::V x,
                                    typename L::V tb) {
   using V = typename L::V;
   const V h = L::mul(t, L::set(0.5));
   const V ax = L::abs(x);
+  const V atb = L::abs(tb);
   const typename L::M exact = L::ge(ax, L::mul(L::add(L::abs(a), L::set(2.0)), L::set(kPoleExact)));
-  return L::both(L::both(L::ne(L::round_to_integer(h), h), exact),
-                 L::both(L::le(ax, L::set(kPoleNear)), L::le(L::abs(tb), L::set(kPoleNear))));
+  const typename L::M not_tiny = L::gt(atb, L::mul(ax, L::set(kPoleTinyB)));
+  return L::both(L::both(L::both(L::ne(L::round_to_integer(h), h), exact), not_tiny),
+                 L::both(L::le(ax, L::set(kPoleNear)), L::le(atb, L::set(kPoleNear))));
 }
 
 // v P(v^2), the terms of sin v (odd signs alternate) or sinh v after the

@@ -27,9 +27,9 @@
  *
  * Each result is a fixed sequence of IEEE double operations over the
  * library's math layer (exp, cosh, sinh, sin, cos): with the library's own
- * layer (the default) or SLEEF's, the same bits on every target. Where cosh x, sinh x or e^x overflows but its
- * product with cos y or sin y is a finite double, that double is returned;
- * a result overflows to infinity only where its exact value does.
+ * layer (the default) or SLEEF's, the same bits on every target. Where cosh x, sinh x or e^x
+ * overflows but its product with cos y or sin y is a finite double, that double is returned; a
+ * result overflows to infinity only where its exact value does.
  *
  * Special values are those of C17 Annex G (G.6.2.4 to G.6.2.6, G.6.3.1, and
  * through the identities above for tan, cos and sin), with ctanh(+0 + i inf)
