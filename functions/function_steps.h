@@ -530,9 +530,10 @@ inline void pole_reduction(typename L::V a, typename L::V& t, typename L::V& x, 
 // above 2^-29 |x|. t/2 is a half-integer where t is odd, and rounds to an
 // even neighbour. Below that |2b|, |b| <= 2^-30 |x| <= 2^-28 |cos a| (|cos a|
 // = |sin(x/2)| > 0.49 |x| there): tan_tiny_b serves, more accurately than
-// the series. 0x3E20000000000000 = 2^-29
-constexpr double kPoleTinyB = 0x1p-29;
-TAVRIN_FN_BITS_ARE(kPoleTinyB, 0x3E20000000000000u);
+// the series.
+// 0x41C0000000000000 = 2^29
+constexpr double kPoleTinyBScale = 0x1p29;
+TAVRIN_FN_BITS_ARE(kPoleTinyBScale, 0x41C0000000000000u);
 template <class L>
 inline typename L::M tan_pole_near(typename L::V a, typename L::V t, typename L::V x,
                                    typename L::V tb) {
@@ -541,7 +542,10 @@ inline typename L::M tan_pole_near(typename L::V a, typename L::V t, typename L:
   const V ax = L::abs(x);
   const V atb = L::abs(tb);
   const typename L::M exact = L::ge(ax, L::mul(L::add(L::abs(a), L::set(2.0)), L::set(kPoleExact)));
-  const typename L::M not_tiny = L::gt(atb, L::mul(ax, L::set(kPoleTinyB)));
+  // As |2b| 2^29 > |x|, |2b| capped at 1 (beyond the pole region anyway):
+  // |x| 2^-29 could underflow.
+  const typename L::M not_tiny =
+      L::gt(L::mul(L::min(atb, L::set(1.0)), L::set(kPoleTinyBScale)), ax);
   return L::both(L::both(L::both(L::ne(L::round_to_integer(h), h), exact), not_tiny),
                  L::both(L::le(ax, L::set(kPoleNear)), L::le(atb, L::set(kPoleNear))));
 }
