@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The complex functions tan, tanh, cos, cosh, sin, sinh and exp over the
-// support routines (_ctans, _cchsh) and the math layer (_exp, _sin, _cos,
-// _sincos). Each function handles its special values first, in the order of
-// the C standard's annex, then takes its main path. The arithmetic shared
-// with the batch forms is in function_steps.h.
+// support routines (_ctans, _cchsh) and the math layer (_exp, _cosh, _sinh,
+// _sin, _cos, _sincos). Each function computes at |a| + i|b| (exp at a +
+// i|b|) in round to nearest, handles its special values first, in the order
+// of the C standard's annex, then takes its main path, and puts the signs
+// back. The arithmetic shared with the batch forms is in function_steps.h.
 //
 // Accuracy: per component, in ulps of that component, the worst over 10^6
-// points in each of seven sets (near the poles, near far poles, the unit
-// square, 1 <= |b| <= 20, 20 <= |b| <= 400, the overflow edge, tiny parts),
-// measured against MPFR (checked against MPC) by accuracy_report --complex
-// over glibc 2.36's layer; see each function.
+// points in each of twelve sets (near the poles, near far poles, the unit
+// square, 1 <= |b| <= 20, 20 <= |b| <= 400, the overflow edge, tiny parts,
+// the doubles nearest multiples of pi/2 as a and as 2a, large |a|, tiny b,
+// random doubles), measured against MPFR (checked against MPC) by accuracy_report --complex
+// over the own layer; see each function.
 
 #include "tavrin_complex.h"
 
@@ -387,7 +389,8 @@ inline complex rotated_out(complex w) {
 // tavrin_ctan: tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b), the
 //   denominator from _ctans near the poles (tan_finite above).
 // Special values: annex G.6.2.6 through tan z = -i tanh(iz) (tan_special).
-// Accuracy: ACCURACY_CTAN
+// Accuracy: 4.05 ulp (near the poles), 4.80 at the doubles nearest multiples of
+//   pi/2, 3.71 in the unit square, 4.29 for large |a|.
 extern "C" complex tavrin_ctan(complex z) {
   const RoundToNearest nearest;
   return tan_parts(z.real(), z.imag());
@@ -402,7 +405,7 @@ extern "C" complex tavrin_ctanh(complex z) {
 }
 
 // tavrin_ccosh: cosh(x + iy) = cosh x cos y + i sinh x sin y.
-// Accuracy: ACCURACY_CCOSH
+// Accuracy: 2.07 ulp (the unit square), 2.01 elsewhere.
 extern "C" complex tavrin_ccosh(complex z) {
   const RoundToNearest nearest;
   return hyperbolic_parts(z.real(), z.imag(), false);
@@ -416,7 +419,7 @@ extern "C" complex tavrin_ccos(complex z) {
 }
 
 // tavrin_csinh: sinh(x + iy) = sinh x cos y + i cosh x sin y.
-// Accuracy: ACCURACY_CSINH
+// Accuracy: 2.01 ulp (the unit square), 1.97 elsewhere.
 extern "C" complex tavrin_csinh(complex z) {
   const RoundToNearest nearest;
   return hyperbolic_parts(z.real(), z.imag(), true);
@@ -430,7 +433,7 @@ extern "C" complex tavrin_csin(complex z) {
   return rotated_out(hyperbolic_parts(x.real(), x.imag(), true));
 }
 
-// tavrin_cexp: e^(x + iy) = e^x (cos y + i sin y). Accuracy: ACCURACY_CEXP
+// tavrin_cexp: e^(x + iy) = e^x (cos y + i sin y). Accuracy: 1.99 ulp.
 extern "C" complex tavrin_cexp(complex z) {
   const RoundToNearest nearest;
   return exp_parts(z.real(), z.imag());

@@ -493,8 +493,8 @@ bool within(const Function& f, double ours, double libc) {
 }  // namespace
 
 // Above this error in ulps a component is broken, whatever the targets say:
-// twice the worst found (8.28, tan's real part at the doubles nearest
-// multiples of pi/2, 10^6 points per set).
+// over three times the worst found (4.80, tan's real part at the doubles
+// nearest multiples of pi/2, 10^6 points per set, the own layer).
 constexpr double kCeiling = 16.0;
 
 namespace {
