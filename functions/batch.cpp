@@ -260,8 +260,9 @@ HWY_INLINE void layer_exp(size_t n, const double* x, double* e) {
 HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s) {
   const D d;
   over_vectors(n, [&](size_t k) {
-    const V v = hn::Load(d, x + k);
-    store_pair(TAVRIN_OWN_VECTOR(cosh)(v), TAVRIN_OWN_VECTOR(sinh)(v), c, s, k);
+    V cv, sv;
+    TAVRIN_OWN_VECTOR(cosh_sinh)(hn::Load(d, x + k), cv, sv);
+    store_pair(cv, sv, c, s, k);
   });
 }
 #elif TAVRIN_FN_SLEEF_ARRAYS && HWY_ARCH_X86_64 && HWY_TARGET <= HWY_AVX2

@@ -451,33 +451,52 @@ inline void exp_both_ways(typename L::V th, typename L::V tail, typename L::V k,
 // The hyperbolic functions' exponentials of a = |x| (taken as 0 where x is
 // not finite or a is below kHyperbolicLinear): e^a/2 for a beyond
 // kHyperbolicOneSided (far), and (e^a + sign e^-a)/2 below it in
-// double-double, the sum rounded once (near), sign = +1 for cosh and -1 for
-// sinh; far or near as every lane needs. The far value takes the sign of
-// `signed_by` before its last product, so that a directed rounding mode
-// rounds the signed result (sinh -710.5 upward is -DBL_MAX, not -inf).
+// double-double, the sum rounded once (near), sign = +1 for cosh (into c,
+// where kCosh) and -1 for sinh (into s, where kSinh); far or near as every
+// lane needs. Both share one exp_parts and one exp_both_ways, so that the
+// pair costs one exponential and gives the bits of each alone. The far sinh
+// takes the sign of x before its last product, so that a directed rounding
+// mode rounds the signed result (sinh -710.5 upward is -DBL_MAX, not -inf).
 template <class L>
-inline typename L::V hyperbolic_from_exp(typename L::V a, typename L::M finite, double sign,
-                                         typename L::V signed_by) {
+inline typename L::V near_hyperbolic(double sign, typename L::V h, typename L::V l,
+                                     typename L::V ih, typename L::V il) {
+  using V = typename L::V;
+  const V sih = L::mul(L::set(sign), ih);
+  const V d = L::add(h, sih);
+  return L::mul(L::set(0.5),
+                L::add(d, L::add(sum_error<L>(h, sih, d), L::add(l, L::mul(L::set(sign), il)))));
+}
+
+template <class L, bool kCosh, bool kSinh>
+inline void hyperbolic_from_exp(typename L::V a, typename L::M finite, typename L::V x,
+                                typename L::V& c, typename L::V& s) {
   using V = typename L::V;
   using M = typename L::M;
   V th, tail, k;
   exp_parts<L>(exp_argument<L>(a, finite, kHyperbolicLinear), th, tail, k);
   const M far = L::gt(a, L::set(kHyperbolicOneSided));
-  V far_value = L::set(0.0);
+  V far_c = L::set(0.0);
+  V far_s = L::set(0.0);
   if (L::any(far)) {
-    // The sign as a factor of +-1 (exact), which a compiler cannot move past
-    // the rounding products as it may move a copysign or a negation.
-    const V unit = L::select(L::lt(signed_by, L::set(0.0)), L::set(-1.0), L::set(1.0));
-    far_value = exp_scale<L>(L::mul(L::add(th, tail), unit), L::sub(k, L::set(1.0)));
+    const V e = L::add(th, tail);
+    const V km1 = L::sub(k, L::set(1.0));
+    if constexpr (kCosh) far_c = exp_scale<L>(e, km1);
+    if constexpr (kSinh) {
+      // The sign as a factor of +-1 (exact), which a compiler cannot move
+      // past the rounding products as it may move a copysign or a negation.
+      const V unit = L::select(L::lt(x, L::set(0.0)), L::set(-1.0), L::set(1.0));
+      far_s = exp_scale<L>(L::mul(e, unit), km1);
+    }
   }
-  if (L::all(far)) return far_value;
+  if (L::all(far)) {
+    c = far_c;
+    s = far_s;
+    return;
+  }
   V h, l, ih, il;
   exp_both_ways<L>(th, tail, L::select(far, L::set(0.0), k), h, l, ih, il);
-  const V sih = L::mul(L::set(sign), ih);
-  const V d = L::add(h, sih);
-  const V near = L::mul(
-      L::set(0.5), L::add(d, L::add(sum_error<L>(h, sih, d), L::add(l, L::mul(L::set(sign), il)))));
-  return L::select(far, far_value, near);
+  if constexpr (kCosh) c = L::select(far, far_c, near_hyperbolic<L>(1.0, h, l, ih, il));
+  if constexpr (kSinh) s = L::select(far, far_s, near_hyperbolic<L>(-1.0, h, l, ih, il));
 }
 
 // The Taylor polynomials of cosh and sinh for |t| < kSinhTaylor: 1 + z C(z)
@@ -499,24 +518,52 @@ inline typename L::V sinh_series(typename L::V t) {
   return L::add(t, L::mul(t, L::mul(z, poly)));
 }
 
-// cosh x (sign = +1) or |sinh x| with the sign of signed_by beyond 22
-// (sign = -1) for a = |x|: the Taylor polynomial below 1/2 (on 0 in the
-// other lanes), hyperbolic_from_exp beyond, each where a lane needs it.
-template <class L>
-inline typename L::V hyperbolic(typename L::V a, typename L::M finite, double sign,
-                                typename L::V signed_by) {
+// cosh x (into c, where kCosh) and |sinh x| with the sign of x beyond 22
+// (into s, where kSinh) for a = |x|: the Taylor polynomials below 1/2 (on 0
+// in the other lanes), hyperbolic_from_exp beyond, each where a lane needs
+// it.
+template <class L, bool kCosh, bool kSinh>
+inline void hyperbolic(typename L::V a, typename L::M finite, typename L::V x, typename L::V& c,
+                       typename L::V& s) {
   using V = typename L::V;
   using M = typename L::M;
   const M series = L::lt(a, L::set(kSinhTaylor));
-  V from_series = L::set(0.0);
+  V series_c = L::set(0.0);
+  V series_s = L::set(0.0);
   if (L::any(series)) {
     // The series on 0 where the lane is not below 1/2 or is linear (t^2
     // could underflow).
     const V t = L::select(L::both(series, L::le(L::set(kHyperbolicLinear), a)), a, L::set(0.0));
-    from_series = sign > 0.0 ? cosh_series<L>(t) : sinh_series<L>(t);
-    if (L::all(series)) return from_series;
+    if constexpr (kCosh) series_c = cosh_series<L>(t);
+    if constexpr (kSinh) series_s = sinh_series<L>(t);
+    if (L::all(series)) {
+      c = series_c;
+      s = series_s;
+      return;
+    }
   }
-  return L::select(series, from_series, hyperbolic_from_exp<L>(a, finite, sign, signed_by));
+  V exp_c, exp_s;
+  hyperbolic_from_exp<L, kCosh, kSinh>(a, finite, x, exp_c, exp_s);
+  if constexpr (kCosh) c = L::select(series, series_c, exp_c);
+  if constexpr (kSinh) s = L::select(series, series_s, exp_s);
+}
+
+// cosh x into c (where kCosh) and sinh x into s (where kSinh) from
+// hyperbolic's values: inf and NaN where x is not finite, x itself where
+// sinh is linear, the sign of x on sinh.
+template <class L, bool kCosh, bool kSinh>
+inline void hyperbolic_pair(typename L::V x, typename L::V& c, typename L::V& s) {
+  using V = typename L::V;
+  using M = typename L::M;
+  const V a = L::abs(x);
+  const M finite = L::lt(a, L::set(HUGE_VAL));
+  V ch, sh;
+  hyperbolic<L, kCosh, kSinh>(a, finite, x, ch, sh);
+  if constexpr (kCosh) c = L::select(finite, ch, L::mul(x, x));
+  if constexpr (kSinh) {
+    sh = L::select(L::lt(a, L::set(kHyperbolicLinear)), a, sh);
+    s = L::select(finite, L::copysign(sh, x), L::add(x, x));
+  }
 }
 
 // cosh x.
@@ -532,11 +579,9 @@ inline typename L::V hyperbolic(typename L::V a, typename L::M finite, double si
 //   0.55 beyond; within 1.41 ulp in the directed rounding modes.
 template <class L>
 inline typename L::V cosh(typename L::V x) {
-  using V = typename L::V;
-  using M = typename L::M;
-  const V a = L::abs(x);
-  const M finite = L::lt(a, L::set(HUGE_VAL));
-  return L::select(finite, hyperbolic<L>(a, finite, 1.0, L::set(1.0)), L::mul(x, x));
+  typename L::V c, unused;
+  hyperbolic_pair<L, true, false>(x, c, unused);
+  return c;
 }
 
 // sinh x.
@@ -551,13 +596,16 @@ inline typename L::V cosh(typename L::V x) {
 //   (the series), 0.58 beyond; within 1.29 ulp in the directed modes.
 template <class L>
 inline typename L::V sinh(typename L::V x) {
-  using V = typename L::V;
-  using M = typename L::M;
-  const V a = L::abs(x);
-  const M finite = L::lt(a, L::set(HUGE_VAL));
-  V y = hyperbolic<L>(a, finite, -1.0, x);
-  y = L::select(L::lt(a, L::set(kHyperbolicLinear)), a, y);
-  return L::select(finite, L::copysign(y, x), L::add(x, x));
+  typename L::V unused, s;
+  hyperbolic_pair<L, false, true>(x, unused, s);
+  return s;
+}
+
+// cosh x and sinh x together, with the bits of cosh and sinh: one
+// exponential in double-double (exp_parts, exp_both_ways) serves both.
+template <class L>
+inline void cosh_sinh(typename L::V x, typename L::V& c, typename L::V& s) {
+  hyperbolic_pair<L, true, true>(x, c, s);
 }
 
 // ---- sin x and cos x ----------------------------------------------------------
