@@ -79,29 +79,82 @@ void RedupiN(size_t n, const double* x, double* r) {
 // 0 and raise no flag, where its powers of X and Y would underflow while
 // other lanes go on. The factorial overflows in pass 43, where every lane's
 // test holds: the loop ends then at the latest.
+// The series of the squares xx, yy of one block.
+HWY_INLINE V block_series(V xx, V yy) {
+  const D d;
+  V px = hn::Set(d, 1.0);
+  V py = px;
+  double f = 1.0;
+  double last_factor = 0.0;
+  V sum = hn::Zero(d);
+  V kept = sum;
+  auto live = hn::FirstN(d, hn::Lanes(d));
+  do {
+    const V rel = series_pass<VectorLanes>(last_factor, f, px, py, sum, xx, yy);
+    kept = hn::IfThenElse(live, sum, kept);
+    live = hn::And(live, series_goes_on<VectorLanes>(rel));
+    xx = hn::IfThenElseZero(live, xx);
+    yy = hn::IfThenElseZero(live, yy);
+  } while (!hn::AllFalse(d, live));
+  return kept;
+}
+
+// The series of two blocks in one loop, so that the divisions of one overlap
+// those of the other (each pass is a chain of them): a lane's sum is kept
+// from the pass it would stop at alone, and the lanes of a block that has
+// stopped go on at X = Y = 0 while the other's run.
+HWY_INLINE void two_block_series(V xx0, V yy0, V xx1, V yy1, V& kept0, V& kept1) {
+  const D d;
+  V px0 = hn::Set(d, 1.0);
+  V py0 = px0;
+  V px1 = px0;
+  V py1 = px0;
+  double f0 = 1.0;
+  double f1 = 1.0;
+  double last_factor0 = 0.0;
+  double last_factor1 = 0.0;
+  V sum0 = hn::Zero(d);
+  V sum1 = sum0;
+  kept0 = sum0;
+  kept1 = sum0;
+  auto live0 = hn::FirstN(d, hn::Lanes(d));
+  auto live1 = live0;
+  do {
+    const V rel0 = series_pass<VectorLanes>(last_factor0, f0, px0, py0, sum0, xx0, yy0);
+    const V rel1 = series_pass<VectorLanes>(last_factor1, f1, px1, py1, sum1, xx1, yy1);
+    kept0 = hn::IfThenElse(live0, sum0, kept0);
+    kept1 = hn::IfThenElse(live1, sum1, kept1);
+    live0 = hn::And(live0, series_goes_on<VectorLanes>(rel0));
+    live1 = hn::And(live1, series_goes_on<VectorLanes>(rel1));
+    xx0 = hn::IfThenElseZero(live0, xx0);
+    yy0 = hn::IfThenElseZero(live0, yy0);
+    xx1 = hn::IfThenElseZero(live1, xx1);
+    yy1 = hn::IfThenElseZero(live1, yy1);
+  } while (!hn::AllFalse(d, hn::Or(live0, live1)));
+}
+
+// Two blocks at a time, then the rest one block at a time; each block's
+// inputs are loaded before its results are stored.
 void CtansN(size_t n, const double* z, double* out_d) {
   const D d;
-  double* const outs[1] = {out_d};
-  over_blocks<2>(n, z, outs, [&](const double* in, double* const* out, size_t) {
-    V a, b;
+  const size_t lanes = hn::Lanes(d);
+  size_t i = 0;
+  for (; i + 2 * lanes <= n; i += 2 * lanes) {
+    V a0, b0, a1, b1, xx0, yy0, xx1, yy1, d0, d1;
+    hn::LoadInterleaved2(d, z + 2 * i, a0, b0);
+    hn::LoadInterleaved2(d, z + 2 * (i + lanes), a1, b1);
+    series_squares<VectorLanes>(a0, b0, xx0, yy0);
+    series_squares<VectorLanes>(a1, b1, xx1, yy1);
+    two_block_series(xx0, yy0, xx1, yy1, d0, d1);
+    hn::StoreU(d0, d, out_d + i);
+    hn::StoreU(d1, d, out_d + i + lanes);
+  }
+  double* const outs[1] = {out_d + i};
+  over_blocks<2>(n - i, z + 2 * i, outs, [&](const double* in, double* const* out, size_t) {
+    V a, b, xx, yy;
     hn::LoadInterleaved2(d, in, a, b);
-    V xx, yy;
     series_squares<VectorLanes>(a, b, xx, yy);
-    V px = hn::Set(d, 1.0);
-    V py = px;
-    double f = 1.0;
-    double last_factor = 0.0;
-    V sum = hn::Zero(d);
-    V kept = sum;
-    auto live = hn::FirstN(d, hn::Lanes(d));
-    do {
-      const V rel = series_pass<VectorLanes>(last_factor, f, px, py, sum, xx, yy);
-      kept = hn::IfThenElse(live, sum, kept);
-      live = hn::And(live, series_goes_on<VectorLanes>(rel));
-      xx = hn::IfThenElseZero(live, xx);
-      yy = hn::IfThenElseZero(live, yy);
-    } while (!hn::AllFalse(d, live));
-    hn::StoreU(kept, d, out[0]);
+    hn::StoreU(block_series(xx, yy), d, out[0]);
   });
 }
 
