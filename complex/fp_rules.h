@@ -32,8 +32,32 @@
 
 #ifdef __cplusplus
 #include <cfenv>
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(_M_X64))
+#include <xmmintrin.h>
+#define TAVRIN_FLAGS_IN_MXCSR 1
+#endif
 
 namespace tavrin {
+
+// Clears the flags `raised` (as fetestexcept reports them). On x86-64, where
+// double arithmetic sets them in MXCSR, there first: the C library's
+// feclearexcept also stores and reloads the x87 environment (about 100 ns
+// where this takes 30); then with feclearexcept those still set (the x87
+// unit's, which only other code sets).
+inline void clear_flags(int raised) {
+#ifdef TAVRIN_FLAGS_IN_MXCSR
+  unsigned bits = 0;  // MXCSR's exception bits
+  if (raised & FE_INVALID) bits |= 0x01u;
+  if (raised & FE_DIVBYZERO) bits |= 0x04u;
+  if (raised & FE_OVERFLOW) bits |= 0x08u;
+  if (raised & FE_UNDERFLOW) bits |= 0x10u;
+  if (raised & FE_INEXACT) bits |= 0x20u;
+  _mm_setcsr(_mm_getcsr() & ~bits);
+  raised = std::fetestexcept(raised);
+  if (raised == 0) return;
+#endif
+  std::feclearexcept(raised);
+}
 
 // Round to nearest while in scope, the caller's mode restored after (and the
 // flags left alone): for code whose operations are defined rounded to

@@ -994,7 +994,7 @@ constexpr int kHeldFlags = FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZER
 class HeldFlags {
  public:
   HeldFlags() : caller_(std::fetestexcept(kHeldFlags)) {
-    if (caller_ != 0) std::feclearexcept(caller_);
+    if (caller_ != 0) tavrin::clear_flags(caller_);
   }
   ~HeldFlags() {
     if ((caller_ | raised_) != 0) std::feraiseexcept(caller_ | raised_);
@@ -1004,7 +1004,7 @@ class HeldFlags {
   // The held flags raised since the last call, cleared.
   static int take() {
     const int raised = std::fetestexcept(kHeldFlags);
-    if (raised != 0) std::feclearexcept(raised);
+    if (raised != 0) tavrin::clear_flags(raised);
     return raised;
   }
   // Keeps flags as the call's.

@@ -10,6 +10,7 @@
 #include <complex>
 #include <limits>
 
+#include "fp_rules.h"
 #include "support/bits.h"
 #include "support/flush_to_zero.h"
 #include "tavrin_complex.h"
@@ -93,6 +94,33 @@ TEST(FloatingPointEnvironment, FlagsRaisedBeforeAreNotCleared) {
   std::feraiseexcept(standard);
   exercise_all();
   EXPECT_EQ(standard, std::fetestexcept(standard));
+  std::fesetenv(&saved);
+}
+
+// tavrin::clear_flags, which the array forms use between chunks, clears the
+// flags it is given wherever they were raised, by double arithmetic (MXCSR
+// on x86-64) or by long double arithmetic (the x87 unit there), and keeps
+// the others (here the inexact that the same products raise).
+TEST(FloatingPointEnvironment, ClearFlagsClearsWhatItIsGivenWhereverRaised) {
+  struct Case {
+    const char* what;
+    bool in_double, in_long_double;
+  };
+  const Case cases[] = {
+      {"double", true, false}, {"long double", false, true}, {"both", true, true}};
+  std::fenv_t saved;
+  std::fegetenv(&saved);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile double tiny = std::numeric_limits<double>::min();
+    volatile long double long_tiny = std::numeric_limits<long double>::min();
+    if (c.in_double) tiny = tiny * tiny;
+    if (c.in_long_double) long_tiny = long_tiny * long_tiny;
+    ASSERT_EQ(FE_UNDERFLOW | FE_INEXACT, std::fetestexcept(FE_UNDERFLOW | FE_INEXACT));
+    tavrin::clear_flags(FE_UNDERFLOW);
+    EXPECT_EQ(FE_INEXACT, std::fetestexcept(FE_UNDERFLOW | FE_INEXACT));
+  }
   std::fesetenv(&saved);
 }
 
