@@ -17,6 +17,7 @@
 #include "lane_arithmetic.h"  // set, add, ..., for the target
 #include "layer_steps.h"      // its constants (and templates, once per target)
 #include "reduce_large.h"
+#include "reduce_large_lanes.h"  // the vector form of reduce_half_pi_large
 
 HWY_BEFORE_NAMESPACE();
 namespace tavrin_layer {
@@ -69,27 +70,10 @@ struct VectorLanes : LaneArithmetic {
     namespace hn = hwy::HWY_NAMESPACE;
     return hn::BitCast(D(), hn::ShiftLeft<52>(hn::BitCast(DU(), add(k, set(kPow2Shifter)))));
   }
-  // The lanes `large` one by one through the scalar reduction.
+  // reduce_half_pi_large's bits in the lanes `large`, from its integer
+  // algorithm in 64-bit lanes (reduce_large_lanes.h).
   static void reduce_large(V x, M large, V& rh, V& rl, V& q) {
-    namespace hn = hwy::HWY_NAMESPACE;
-    const D d;
-    const size_t lanes = hn::Lanes(d);
-    HWY_ALIGN double xs[HWY_MAX_BYTES / sizeof(double)];
-    HWY_ALIGN double take[HWY_MAX_BYTES / sizeof(double)];
-    HWY_ALIGN double h[HWY_MAX_BYTES / sizeof(double)];
-    HWY_ALIGN double l[HWY_MAX_BYTES / sizeof(double)];
-    HWY_ALIGN double k[HWY_MAX_BYTES / sizeof(double)];
-    hn::Store(x, d, xs);
-    hn::Store(hn::IfThenElseZero(large, hn::Set(d, 1.0)), d, take);
-    hn::Store(rh, d, h);
-    hn::Store(rl, d, l);
-    hn::Store(q, d, k);
-    for (size_t i = 0; i < lanes; ++i) {
-      if (take[i] != 0.0) k[i] = kShifter + reduce_half_pi_large(xs[i], &h[i], &l[i]);
-    }
-    rh = hn::Load(d, h);
-    rl = hn::Load(d, l);
-    q = hn::Load(d, k);
+    reduce_half_pi_large_lanes<VectorLanes>(x, large, rh, rl, q);
   }
 };
 
