@@ -42,6 +42,34 @@ inline VU mul32(VU a, VU b) {
 #endif
 }
 
+// t_j = kTwoOverPiWords[w + j] in each lane, j = 0..3 (w <= 16). Where the
+// vector has four lanes, each lane's four words are one unaligned load and
+// the four loads are transposed: cheaper than four gathers of four.
+inline void table_words(hn::Vec<hn::RebindToSigned<DU>> w, VU& t0, VU& t1, VU& t2, VU& t3) {
+#if HWY_TARGET == HWY_AVX2
+  const DU du;
+  HWY_ALIGN std::int64_t start[4];
+  hn::Store(w, hn::RebindToSigned<DU>(), start);
+  const VU r0 = hn::LoadU(du, kTwoOverPiWords + start[0]);
+  const VU r1 = hn::LoadU(du, kTwoOverPiWords + start[1]);
+  const VU r2 = hn::LoadU(du, kTwoOverPiWords + start[2]);
+  const VU r3 = hn::LoadU(du, kTwoOverPiWords + start[3]);
+  const VU even01 = hn::InterleaveLower(du, r0, r1);
+  const VU odd01 = hn::InterleaveUpper(du, r0, r1);
+  const VU even23 = hn::InterleaveLower(du, r2, r3);
+  const VU odd23 = hn::InterleaveUpper(du, r2, r3);
+  t0 = hn::ConcatLowerLower(du, even23, even01);
+  t1 = hn::ConcatLowerLower(du, odd23, odd01);
+  t2 = hn::ConcatUpperUpper(du, even23, even01);
+  t3 = hn::ConcatUpperUpper(du, odd23, odd01);
+#else
+  t0 = hn::GatherIndex(DU(), kTwoOverPiWords, w);
+  t1 = hn::GatherIndex(DU(), kTwoOverPiWords + 1, w);
+  t2 = hn::GatherIndex(DU(), kTwoOverPiWords + 2, w);
+  t3 = hn::GatherIndex(DU(), kTwoOverPiWords + 3, w);
+#endif
+}
+
 // m*w = hi 2^64 + lo for m < 2^53, from the four 32-bit products (the
 // middle sum stays below 3 2^32); m1 = m >> 32.
 inline void multiply(VU m, VU m1, VU w, VU& hi, VU& lo) {
@@ -107,8 +135,8 @@ inline VU leading_zeros(D d, VU v) {
 // from there the exact conversions and the same floating-point operations
 // (exact_product and sum_error) in the same order.
 template <class L>
-inline void reduce_half_pi_large_lanes(typename L::V x, typename L::M large, typename L::V& rh,
-                                       typename L::V& rl, typename L::V& q) {
+HWY_INLINE void reduce_half_pi_large_lanes(typename L::V x, typename L::M large, typename L::V& rh,
+                                           typename L::V& rl, typename L::V& q) {
   using namespace reduce_large_lanes;
   using D = typename L::D;
   using V = typename L::V;
@@ -123,10 +151,8 @@ inline void reduce_half_pi_large_lanes(typename L::V x, typename L::M large, typ
   const VU first = hn::Sub(hn::And(hn::ShiftRight<52>(u), u64(0x7FF)), u64(1075 - 62));
   const auto w = hn::BitCast(di, hn::ShiftRight<6>(first));
   const VU s = hn::And(first, u64(63));
-  const VU t0 = hn::GatherIndex(DU(), kTwoOverPiWords, w);
-  const VU t1 = hn::GatherIndex(DU(), kTwoOverPiWords + 1, w);
-  const VU t2 = hn::GatherIndex(DU(), kTwoOverPiWords + 2, w);
-  const VU t3 = hn::GatherIndex(DU(), kTwoOverPiWords + 3, w);
+  VU t0, t1, t2, t3;
+  table_words(w, t0, t1, t2, t3);
   VU h1, l1, h2, l2;
   multiply(m, m1, funnel(t1, t2, s), h1, l1);
   multiply(m, m1, funnel(t2, t3, s), h2, l2);
