@@ -72,7 +72,7 @@ struct VectorLanes : LaneArithmetic {
   }
   // reduce_half_pi_large's bits in the lanes `large`, from its integer
   // algorithm in 64-bit lanes (reduce_large_lanes.h).
-  static void reduce_large(V x, M large, V& rh, V& rl, V& q) {
+  static HWY_INLINE void reduce_large(V x, M large, V& rh, V& rl, V& q) {
     reduce_half_pi_large_lanes<VectorLanes>(x, large, rh, rl, q);
   }
 };

@@ -70,20 +70,17 @@ inline void table_words(hn::Vec<hn::RebindToSigned<DU>> w, VU& t0, VU& t1, VU& t
 #endif
 }
 
-// m*w = hi 2^64 + lo for m < 2^53, from the four 32-bit products (the
-// middle sum stays below 3 2^32); m1 = m >> 32.
+// m*w = hi 2^64 + lo for m < 2^53, from the four 32-bit products
+// (m1 = m >> 32): t = m0 w1 + (m0 w0 >> 32) and u = m1 w0 + (t mod 2^32)
+// stay below 2^64, and lo = (u mod 2^32) 2^32 + (m0 w0 mod 2^32).
 inline void multiply(VU m, VU m1, VU w, VU& hi, VU& lo) {
   const VU w1 = hn::ShiftRight<32>(w);
   const VU low32 = u64(0xFFFFFFFFu);
   const VU p00 = mul32(m, w);
-  const VU p01 = mul32(m, w1);
-  const VU p10 = mul32(m1, w);
-  const VU p11 = mul32(m1, w1);
-  const VU mid =
-      hn::Add(hn::Add(hn::ShiftRight<32>(p00), hn::And(p01, low32)), hn::And(p10, low32));
-  lo = hn::Or(hn::ShiftLeft<32>(mid), hn::And(p00, low32));
-  hi = hn::Add(hn::Add(p11, hn::ShiftRight<32>(p01)),
-               hn::Add(hn::ShiftRight<32>(p10), hn::ShiftRight<32>(mid)));
+  const VU t = hn::Add(mul32(m, w1), hn::ShiftRight<32>(p00));
+  const VU u = hn::Add(mul32(m1, w), hn::And(t, low32));
+  lo = hn::Or(hn::ShiftLeft<32>(u), hn::And(p00, low32));
+  hi = hn::Add(mul32(m1, w1), hn::Add(hn::ShiftRight<32>(t), hn::ShiftRight<32>(u)));
 }
 
 // m*w mod 2^64.
@@ -109,17 +106,24 @@ inline hn::Vec<D> to_double(D d, VU v) {
   return hn::Sub(biased, hn::IfThenZeroElse(bit52, hn::Set(d, kTwo52)));
 }
 
+// The biased exponent of the double nearest v < 2^32: v in 2^52's pattern
+// is the double 2^52 + v, and less 2^52 it is v exactly.
+template <class D>
+inline VU exponent_of(D d, VU v) {
+  const auto biased = hn::BitCast(d, hn::Or(v, hn::BitCast(DU(), hn::Set(d, kTwo52))));
+  return hn::ShiftRight<52>(hn::BitCast(DU(), hn::Sub(biased, hn::Set(d, kTwo52))));
+}
+
 // The number of leading zero bits of each lane v != 0 (v = 0 gives a
-// number in [0, 63] too): the top bit of its upper half where that is not
-// zero, else of its lower half, read from the exponent of that half
-// converted to a double (exact, below 2^32).
+// number in [0, 63] too): from the top bit of its upper half where that is
+// not zero, else of its lower half, each read from the exponent of the half
+// as a double (exponents 1023 to 1054 for bits 0 to 31).
 template <class D>
 inline VU leading_zeros(D d, VU v) {
-  const MU upper = hn::Ne(hn::ShiftRight<32>(v), hn::Zero(DU()));
-  const VU half = hn::IfThenElse(upper, hn::ShiftRight<32>(v), hn::And(v, u64(0xFFFFFFFFu)));
-  const VU exponent = hn::ShiftRight<52>(hn::BitCast(DU(), to_double(d, half)));
-  // 63 - (exponent - 1023) - 32 where upper; exponent is 1023..1054.
-  const VU z = hn::Sub(u64(1086), hn::Add(exponent, hn::IfThenElseZero(upper, u64(32))));
+  const VU upper = hn::ShiftRight<32>(v);
+  const VU z =
+      hn::IfThenElse(hn::Ne(upper, hn::Zero(DU())), hn::Sub(u64(1023 + 31), exponent_of(d, upper)),
+                     hn::Sub(u64(1023 + 63), exponent_of(d, hn::And(v, u64(0xFFFFFFFFu)))));
   return hn::And(z, u64(63));
 }
 
@@ -176,16 +180,25 @@ HWY_INLINE void reduce_half_pi_large_lanes(typename L::V x, typename L::M large,
   const VU f2 = hn::And(
       hn::IfThenElse(negative, hn::Sub(hn::Not(p2), hn::VecFromMask(DU(), zero01)), p2), mask62);
   // The leading 106 bits of f: the top nonzero word and the two below it,
-  // shifted by its leading zeros.
-  const MU in2 = hn::Ne(f2, zero);
-  const MU in1 = hn::Ne(f1, zero);
-  const VU a = hn::IfThenElse(in2, f2, hn::IfThenElse(in1, f1, f0));
-  const VU b = hn::IfThenElse(in2, f1, hn::IfThenElseZero(in1, f0));
-  const VU c = hn::IfThenElseZero(in2, f0);
-  const VU z = leading_zeros(d, a);
-  const VU shift = hn::Add(z, hn::IfThenZeroElse(in2, hn::IfThenElse(in1, u64(64), u64(128))));
-  const VU top = funnel(a, b, z);
-  const VU next = funnel(b, c, z);
+  // shifted by its leading zeros. The top word is f2 in every lane for
+  // every double (f >= 2^-62, reduce_large.h), which is all that is then
+  // computed; the general selection stays for the others.
+  VU shift, top, next;
+  if (hn::AllTrue(DU(), hn::Ne(f2, zero))) {
+    shift = leading_zeros(d, f2);
+    top = funnel(f2, f1, shift);
+    next = funnel(f1, f0, shift);
+  } else {
+    const MU in2 = hn::Ne(f2, zero);
+    const MU in1 = hn::Ne(f1, zero);
+    const VU a = hn::IfThenElse(in2, f2, hn::IfThenElse(in1, f1, f0));
+    const VU b = hn::IfThenElse(in2, f1, hn::IfThenElseZero(in1, f0));
+    const VU c = hn::IfThenElseZero(in2, f0);
+    const VU z = leading_zeros(d, a);
+    shift = hn::Add(z, hn::IfThenZeroElse(in2, hn::IfThenElse(in1, u64(64), u64(128))));
+    top = funnel(a, b, z);
+    next = funnel(b, c, z);
+  }
   // fh = hi53 2^(-51 - shift), built from its fields (hi53 has bit 52
   // set), and fl = lo53 2^(-104 - shift): both exact, as the scalar
   // function's conversions and scalings.
