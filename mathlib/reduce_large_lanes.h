@@ -42,26 +42,47 @@ inline VU mul32(VU a, VU b) {
 #endif
 }
 
-// t_j = kTwoOverPiWords[w + j] in each lane, j = 0..3 (w <= 16). Where the
-// vector has four lanes, each lane's four words are one unaligned load and
-// the four loads are transposed: cheaper than four gathers of four.
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+// kTwoOverPiWords[start[i] + j] in lane i of t_j, j = 0..3, for the four
+// lanes of d4: one unaligned load of four words per lane, and the four
+// loads transposed.
+template <class D4>
+inline void transposed_words(D4 d4, const std::int64_t* start, hn::Vec<D4>& t0, hn::Vec<D4>& t1,
+                             hn::Vec<D4>& t2, hn::Vec<D4>& t3) {
+  const auto r0 = hn::LoadU(d4, kTwoOverPiWords + start[0]);
+  const auto r1 = hn::LoadU(d4, kTwoOverPiWords + start[1]);
+  const auto r2 = hn::LoadU(d4, kTwoOverPiWords + start[2]);
+  const auto r3 = hn::LoadU(d4, kTwoOverPiWords + start[3]);
+  const auto even01 = hn::InterleaveLower(d4, r0, r1);
+  const auto odd01 = hn::InterleaveUpper(d4, r0, r1);
+  const auto even23 = hn::InterleaveLower(d4, r2, r3);
+  const auto odd23 = hn::InterleaveUpper(d4, r2, r3);
+  t0 = hn::ConcatLowerLower(d4, even23, even01);
+  t1 = hn::ConcatLowerLower(d4, odd23, odd01);
+  t2 = hn::ConcatUpperUpper(d4, even23, even01);
+  t3 = hn::ConcatUpperUpper(d4, odd23, odd01);
+}
+#endif
+
+// t_j = kTwoOverPiWords[w + j] in each lane, j = 0..3 (w <= 16). On vectors
+// of four and eight lanes (AVX2, AVX-512) from one load of four words per
+// lane, transposed in fours: cheaper than four gathers. Elsewhere gathered.
 inline void table_words(hn::Vec<hn::RebindToSigned<DU>> w, VU& t0, VU& t1, VU& t2, VU& t3) {
 #if HWY_TARGET == HWY_AVX2
-  const DU du;
   HWY_ALIGN std::int64_t start[4];
   hn::Store(w, hn::RebindToSigned<DU>(), start);
-  const VU r0 = hn::LoadU(du, kTwoOverPiWords + start[0]);
-  const VU r1 = hn::LoadU(du, kTwoOverPiWords + start[1]);
-  const VU r2 = hn::LoadU(du, kTwoOverPiWords + start[2]);
-  const VU r3 = hn::LoadU(du, kTwoOverPiWords + start[3]);
-  const VU even01 = hn::InterleaveLower(du, r0, r1);
-  const VU odd01 = hn::InterleaveUpper(du, r0, r1);
-  const VU even23 = hn::InterleaveLower(du, r2, r3);
-  const VU odd23 = hn::InterleaveUpper(du, r2, r3);
-  t0 = hn::ConcatLowerLower(du, even23, even01);
-  t1 = hn::ConcatLowerLower(du, odd23, odd01);
-  t2 = hn::ConcatUpperUpper(du, even23, even01);
-  t3 = hn::ConcatUpperUpper(du, odd23, odd01);
+  transposed_words(DU(), start, t0, t1, t2, t3);
+#elif HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+  HWY_ALIGN std::int64_t start[8];
+  hn::Store(w, hn::RebindToSigned<DU>(), start);
+  const hn::Half<DU> dh;
+  hn::Vec<hn::Half<DU>> a0, a1, a2, a3, b0, b1, b2, b3;
+  transposed_words(dh, start, a0, a1, a2, a3);
+  transposed_words(dh, start + 4, b0, b1, b2, b3);
+  t0 = hn::Combine(DU(), b0, a0);
+  t1 = hn::Combine(DU(), b1, a1);
+  t2 = hn::Combine(DU(), b2, a2);
+  t3 = hn::Combine(DU(), b3, a3);
 #else
   t0 = hn::GatherIndex(DU(), kTwoOverPiWords, w);
   t1 = hn::GatherIndex(DU(), kTwoOverPiWords + 1, w);
@@ -106,8 +127,8 @@ inline hn::Vec<D> to_double(D d, VU v) {
   return hn::Sub(biased, hn::IfThenZeroElse(bit52, hn::Set(d, kTwo52)));
 }
 
-// The biased exponent of the double nearest v < 2^32: v in 2^52's pattern
-// is the double 2^52 + v, and less 2^52 it is v exactly.
+// The biased exponent of v < 2^32 as a double: v in 2^52's pattern is the
+// double 2^52 + v, and less 2^52 it is v exactly.
 template <class D>
 inline VU exponent_of(D d, VU v) {
   const auto biased = hn::BitCast(d, hn::Or(v, hn::BitCast(DU(), hn::Set(d, kTwo52))));
