@@ -72,12 +72,14 @@ struct VectorLanes : LaneArithmetic {
   }
   // reduce_half_pi_large's bits in the lanes `large`. Method: on vectors of
   // four lanes or more, its integer algorithm in 64-bit lanes
-  // (reduce_large_lanes.h): every lane at once, gathered words of 2/pi,
-  // 32-bit products, and the same floating-point steps. Where the vector
-  // has fewer lanes, the scalar function lane by lane, which is faster there
-  // (a throwaway loop over 10^6..10^22 on Zen 5 measured 19.4 ns a lane
-  // scalar against 21.7 on SSE4, 21.7 against 22.5 on SSSE3; on AVX2 21.1
-  // against 11.7, on AVX3 17.8 against 6.1). Both give the same bits.
+  // (reduce_large_lanes.h): every lane at once, the words of 2/pi loaded per
+  // lane, 32-bit products, and the same floating-point steps. sin over |x| =
+  // 10^u, u uniform in [0, 22] (bench_layer, docs/speed.md, Zen 5, medians,
+  // ns per element): 38.1 before it, 20.2 after on AVX2 (SLEEF's AVX form
+  // 16.7), 35.6 and 10.9 on AVX3 (SLEEF's AVX-512F form 10.3). On vectors
+  // of fewer lanes the scalar function lane by lane, which is faster there (in
+  // a loop of the reduction alone, 19.4 ns a lane against 21.7 on SSE4, 21.7
+  // against 22.5 on SSSE3). Both give the same bits.
   static HWY_INLINE void reduce_large(V x, M large, V& rh, V& rl, V& q) {
     namespace hn = hwy::HWY_NAMESPACE;
     const D d;
