@@ -17,6 +17,7 @@
 #include "lane_arithmetic.h"  // set, add, ..., for the target
 #include "layer_steps.h"      // its constants (and templates, once per target)
 #include "reduce_large.h"
+#include "reduce_large_lanes.h"  // the vector form of reduce_half_pi_large
 
 HWY_BEFORE_NAMESPACE();
 namespace tavrin_layer {
@@ -69,11 +70,24 @@ struct VectorLanes : LaneArithmetic {
     namespace hn = hwy::HWY_NAMESPACE;
     return hn::BitCast(D(), hn::ShiftLeft<52>(hn::BitCast(DU(), add(k, set(kPow2Shifter)))));
   }
-  // The lanes `large` one by one through the scalar reduction.
-  static void reduce_large(V x, M large, V& rh, V& rl, V& q) {
+  // reduce_half_pi_large's bits in the lanes `large`. Method: on vectors of
+  // four lanes or more, its integer algorithm in 64-bit lanes
+  // (reduce_large_lanes.h): every lane at once, the words of 2/pi loaded per
+  // lane, 32-bit products, and the same floating-point steps. sin over |x| =
+  // 10^u, u uniform in [0, 22] (bench_layer, docs/speed.md, Zen 5, medians,
+  // ns per element): 38.1 before it, 20.2 after on AVX2 (SLEEF's AVX form
+  // 16.7), 35.6 and 10.9 on AVX3 (SLEEF's AVX-512F form 10.3). On vectors
+  // of fewer lanes the scalar function lane by lane, which is faster there (in
+  // a loop of the reduction alone, 19.4 ns a lane against 21.7 on SSE4, 21.7
+  // against 22.5 on SSSE3). Both give the same bits.
+  static HWY_INLINE void reduce_large(V x, M large, V& rh, V& rl, V& q) {
     namespace hn = hwy::HWY_NAMESPACE;
     const D d;
     const size_t lanes = hn::Lanes(d);
+    if (lanes >= 4) {
+      reduce_half_pi_large_lanes<VectorLanes>(x, large, rh, rl, q);
+      return;
+    }
     HWY_ALIGN double xs[HWY_MAX_BYTES / sizeof(double)];
     HWY_ALIGN double take[HWY_MAX_BYTES / sizeof(double)];
     HWY_ALIGN double h[HWY_MAX_BYTES / sizeof(double)];

@@ -210,6 +210,13 @@ TAVRIN_LAYER_BITS_ARE(kHalfPi4, 0x397B839A252049C1u);
 // 0x4130000000000000 = 2^20
 constexpr double kMediumLimit = 0x1p20;
 TAVRIN_LAYER_BITS_ARE(kMediumLimit, 0x4130000000000000u);
+// pi/2 = kHalfPiHigh + kHalfPiLow to 2^-110, for reduce_half_pi_large and
+// its vector form: 0x3FF921FB54442D18 = 1.5707963267948966,
+// 0x3C91A62633145C07 = 6.123233995736766e-17.
+constexpr double kHalfPiHigh = 0x1.921fb54442d18p+0;
+TAVRIN_LAYER_BITS_ARE(kHalfPiHigh, 0x3FF921FB54442D18u);
+constexpr double kHalfPiLow = 0x1.1a62633145c07p-54;
+TAVRIN_LAYER_BITS_ARE(kHalfPiLow, 0x3C91A62633145C07u);
 // Below this |x| sin x rounds to x and cos x to 1 (x^2/2 < 2^-55).
 // 0x3E40000000000000 = 2^-27
 constexpr double kCircularLinear = 0x1p-27;

@@ -6,10 +6,13 @@
 // loops over the scalar functions.
 #include "own_arrays.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "fp_rules.h"
 #include "mathlib.h"
+#include "reduce_large.h"
 
 #if TAVRIN_SUBR_HAVE_HWY
 
@@ -75,6 +78,33 @@ void SincosN(size_t n, const double* x, double* s, double* c) {
   over_array(n, x, s, c, [](L::V v, L::V& a, L::V& b) { sincos<L>(v, a, b); });
 }
 
+// The kit's reduce_large over the array, a vector at a time through a copy
+// (the lanes past the end padded with 2^20), every lane with a finite |x| >=
+// 2^20 taking it.
+void ReduceLargeN(size_t n, const double* x, double* rh, double* rl, double* q) {
+  const L::D d;
+  const size_t lanes = hn::Lanes(d);
+  HWY_ALIGN double in[HWY_MAX_BYTES / sizeof(double)];
+  HWY_ALIGN double h[HWY_MAX_BYTES / sizeof(double)];
+  HWY_ALIGN double l[HWY_MAX_BYTES / sizeof(double)];
+  HWY_ALIGN double k[HWY_MAX_BYTES / sizeof(double)];
+  for (size_t i = 0; i < n; i += lanes) {
+    const size_t count = n - i < lanes ? n - i : lanes;
+    for (size_t j = 0; j < lanes; ++j) in[j] = j < count ? x[i + j] : kMediumLimit;
+    const L::V v = hn::Load(d, in);
+    const L::V av = L::abs(v);
+    L::V vh = L::set(0.0), vl = L::set(0.0), vq = L::set(kShifter);
+    L::reduce_large(v, L::both(L::lt(av, L::set(HUGE_VAL)), L::le(L::set(kMediumLimit), av)), vh,
+                    vl, vq);
+    hn::Store(vh, d, h);
+    hn::Store(vl, d, l);
+    hn::Store(L::sub(vq, L::set(kShifter)), d, k);
+    std::memcpy(rh + i, h, count * sizeof(double));
+    std::memcpy(rl + i, l, count * sizeof(double));
+    std::memcpy(q + i, k, count * sizeof(double));
+  }
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin_layer
 HWY_AFTER_NAMESPACE();
@@ -87,6 +117,7 @@ HWY_EXPORT(SinhN);
 HWY_EXPORT(SinN);
 HWY_EXPORT(CosN);
 HWY_EXPORT(SincosN);
+HWY_EXPORT(ReduceLargeN);
 }  // namespace tavrin_layer
 
 #define TAVRIN_LAYER_ARRAY(name, kernel)                       \
@@ -102,6 +133,11 @@ TAVRIN_LAYER_ARRAY(tavrin_layer_cos_n, CosN)
 extern "C" void tavrin_layer_sincos_n(size_t n, const double* x, double* s, double* c) {
   using namespace tavrin_layer;
   if (n != 0) HWY_DYNAMIC_DISPATCH(SincosN)(n, x, s, c);
+}
+extern "C" void tavrin_layer_reduce_large_n(size_t n, const double* x, double* rh, double* rl,
+                                            double* q) {
+  using namespace tavrin_layer;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(ReduceLargeN)(n, x, rh, rl, q);
 }
 #endif  // HWY_ONCE
 
@@ -120,6 +156,17 @@ extern "C" void tavrin_layer_sincos_n(size_t n, const double* x, double* s, doub
   for (size_t i = 0; i < n; ++i) {
     const double v = x[i];
     _sincos(v, s + i, c + i);
+  }
+}
+
+extern "C" void tavrin_layer_reduce_large_n(size_t n, const double* x, double* rh, double* rl,
+                                            double* q) {
+  for (size_t i = 0; i < n; ++i) {
+    const double v = x[i];
+    rh[i] = rl[i] = q[i] = 0.0;
+    if (std::fabs(v) >= 0x1p20 && std::fabs(v) <= DBL_MAX) {
+      q[i] = tavrin_layer::reduce_half_pi_large(v, rh + i, rl + i);
+    }
   }
 }
 

@@ -17,6 +17,11 @@ void tavrin_layer_sinh_n(size_t n, const double *x, double *y);
 void tavrin_layer_sin_n(size_t n, const double *x, double *y);
 void tavrin_layer_cos_n(size_t n, const double *x, double *y);
 void tavrin_layer_sincos_n(size_t n, const double *x, double *sin_out, double *cos_out);
+// The reduction by pi/2 of sin and cos beyond 2^20 as the vector forms do
+// it: x[i] = k pi/2 + rh[i] + rl[i] with q[i] = k mod 4, for finite |x[i]|
+// >= 2^20, with the bits of reduce_half_pi_large (reduce_large.h); the
+// other elements give unspecified values (without Highway, that function).
+void tavrin_layer_reduce_large_n(size_t n, const double *x, double *rh, double *rl, double *q);
 
 #ifdef __cplusplus
 }

@@ -14,13 +14,6 @@ namespace {
 
 using std::uint64_t;
 
-// pi/2 = kHalfPiHigh + kHalfPiLow to 2^-110: 0x3FF921FB54442D18 =
-// 1.5707963267948966, 0x3C91A62633145C07 = 6.123233995736766e-17.
-constexpr double kHalfPiHigh = 0x1.921fb54442d18p+0;
-TAVRIN_LAYER_BITS_ARE(kHalfPiHigh, 0x3FF921FB54442D18u);
-constexpr double kHalfPiLow = 0x1.1a62633145c07p-54;
-TAVRIN_LAYER_BITS_ARE(kHalfPiLow, 0x3C91A62633145C07u);
-
 // a*b = hi 2^64 + lo: the compiler's 128-bit product where it has one, else
 // from 32-bit halves.
 void multiply(uint64_t a, uint64_t b, uint64_t& hi, uint64_t& lo) {

@@ -17,7 +17,8 @@ namespace tavrin_layer {
 // 2^797, 2^-60.9 from it), so it is known to 2^-75 of itself; its leading
 // 106 bits times pi/2 in double-double (Dekker) give rh + rl to about
 // 2^-100 of r. Only integer operations and exact conversions until that
-// product: nothing depends on the target or on the rounding mode.
+// product: nothing depends on the target or on the rounding mode. The
+// vector lane kit runs the same steps in every lane (reduce_large_lanes.h).
 double reduce_half_pi_large(double x, double* rh, double* rl);
 
 }  // namespace tavrin_layer

@@ -13,6 +13,7 @@
 
 #include "mathlib.h"
 #include "own_arrays.h"
+#include "reduce_large.h"
 #include "support/bits.h"
 #include "support/digest_inputs.h"
 #include "support/dispatch_targets.h"
@@ -32,6 +33,37 @@ const LayerFunction kFunctions[] = {
     {"cos", _cos, tavrin_layer_cos_n},
 };
 
+// The edges of the vector form of the large reduction, each with both
+// signs: |x| = m 2^e takes the 192 bits of 2/pi from bit e + 62 of the
+// table, which starts on a word boundary (a shift of 0, whose complement 64
+// is no shift) where e + 62 is a multiple of 64, so at each such exponent
+// and one either side (shifts 63 and 1) the bottom, the top and random
+// points of the binade [2^(e+52), 2^(e+53)); the random mantissas fall on
+// both sides of a half (the fraction negated, or not) and give lower words
+// with and without their top bits. Also the reduction's first double, 2^20,
+// the one below it (the medium reduction's last), the largest double (the
+// table's last words), and 2^20 beside lanes that take the medium path.
+std::vector<double> large_reduction_edges() {
+  std::vector<double> v;
+  SplitMix64 rng(62);
+  for (int e = 2; e + 53 <= 1024; e += 64) {
+    for (const int shift_side : {-1, 0, 1}) {
+      const int binade = e + shift_side + 52;
+      if (binade > 1023) continue;
+      v.push_back(std::ldexp(1.0, binade));
+      v.push_back(std::nextafter(std::ldexp(1.0, binade + 1), 0.0));
+      for (int i = 0; i < 16; ++i) v.push_back(std::ldexp(rng.uniform(1.0, 2.0), binade));
+    }
+  }
+  for (const double x : {0x1p20, std::nextafter(0x1p20, 0.0), 0x1.0000000000001p20,
+                         std::numeric_limits<double>::max(), 0x1p1023, 3.0, 0x1p20, 0.5}) {
+    v.push_back(x);
+  }
+  const size_t n = v.size();
+  for (size_t i = 0; i < n; ++i) v.push_back(-v[i]);
+  return v;
+}
+
 // The digest's doubles, uniform draws over each path's range (the linear
 // bounds, the Taylor and double-double parts of sinh, the exponential's
 // overflow and subnormal edges, the medium and large reductions), and the
@@ -49,6 +81,8 @@ std::vector<double> inputs() {
   }
   v.push_back(0x1.6c6cbc45dc8dep+1023);
   v.push_back(6381956970095103.0 * 0x1p797);
+  const std::vector<double> edges = large_reduction_edges();
+  v.insert(v.end(), edges.begin(), edges.end());
   return v;
 }
 
@@ -82,6 +116,32 @@ TEST(LayerArrays, SincosGivesTheBitsOfSinAndCos) {
       _sincos(x[i], &ss, &cc);
       ASSERT_TRUE(same_bits(_sin(x[i]), ss) && same_bits(_cos(x[i]), cc)) << describe(x[i]);
       ASSERT_TRUE(same_bits(ss, s[i]) && same_bits(cc, c[i])) << describe(x[i]);
+    }
+  });
+}
+
+// The vector form of the reduction beyond 2^20 gives reduce_half_pi_large's
+// rh, rl and k bit for bit in every lane (the functions' results alone would
+// hide a difference in the last bits of rl), over its edges, the random
+// draws and the doubles nearest multiples of pi/2, the lanes beside them
+// taking the medium path or none.
+TEST(LayerArrays, LargeReductionGivesTheScalarBits) {
+  const std::vector<double> x = inputs();
+  std::vector<double> rh(x.size()), rl(x.size()), q(x.size());
+  for_each_target([&] {
+    tavrin_layer_reduce_large_n(x.size(), x.data(), rh.data(), rl.data(), q.data());
+    int reported = 0;
+    for (size_t i = 0; i < x.size() && reported < 5; ++i) {
+      if (!(std::fabs(x[i]) >= 0x1p20 && std::fabs(x[i]) <= std::numeric_limits<double>::max())) {
+        continue;
+      }
+      double h, l;
+      const double k = tavrin_layer::reduce_half_pi_large(x[i], &h, &l);
+      if (same_bits(h, rh[i]) && same_bits(l, rl[i]) && same_bits(k, q[i])) continue;
+      ++reported;
+      ADD_FAILURE() << describe(x[i]) << ": rh " << describe(rh[i]) << ", rl " << describe(rl[i])
+                    << ", k " << q[i] << "; the scalar reduction gives " << describe(h) << ", "
+                    << describe(l) << ", " << k;
     }
   });
 }
