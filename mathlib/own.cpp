@@ -15,16 +15,9 @@ namespace steps = tavrin_layer::scalar;
 extern "C" double _exp(double x) { return steps::exp<ScalarLanes>(x); }
 extern "C" double _cosh(double x) { return steps::cosh<ScalarLanes>(x); }
 extern "C" double _sinh(double x) { return steps::sinh<ScalarLanes>(x); }
-extern "C" double _sin(double x) {
-  double s, c;
-  steps::sincos<ScalarLanes>(x, s, c);
-  return s;
-}
-extern "C" double _cos(double x) {
-  double s, c;
-  steps::sincos<ScalarLanes>(x, s, c);
-  return c;
-}
+// sin and cos compute only the kernel their quadrant takes; sincos both.
+extern "C" double _sin(double x) { return steps::sin<ScalarLanes>(x); }
+extern "C" double _cos(double x) { return steps::cos<ScalarLanes>(x); }
 extern "C" void _sincos(double x, double *sin_out, double *cos_out) {
   steps::sincos<ScalarLanes>(x, *sin_out, *cos_out);
 }
