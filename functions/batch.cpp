@@ -220,6 +220,7 @@ HWY_INLINE const double* linear_at_zero(size_t n, const double* t, double* zeroe
 // functions run on whole vectors (TAVRIN_FN_LAYER_VECTORS); else the kernels
 // make its calls element by element.
 #undef TAVRIN_FN_LAYER_VECTORS
+#undef TAVRIN_FN_LANE_CALLS
 #if defined(TAVRIN_OWN_VECTOR) || defined(TAVRIN_SLEEF_VECTOR)
 #define TAVRIN_FN_LAYER_VECTORS 1
 #endif
@@ -236,6 +237,28 @@ constexpr bool kLayerLinearItself = false;
 #ifdef TAVRIN_FN_LAYER_VECTORS
 
 #if defined(TAVRIN_OWN_VECTOR)
+// The own layer's functions on the lanes of one vector, as the pairs take
+// them (TAVRIN_FN_LANE_CALLS): a path then computes each vector's values
+// from its arguments in one pass, without columns between its calls. The
+// lanes of the linear range compute at 0 (linear_at_zero says why) and take
+// (t, 1), or (1, t) for the hyperbolic pair.
+#define TAVRIN_FN_LANE_CALLS 1
+HWY_INLINE void circular_pair_of(V t, V& s, V& c) {
+  const M linear = is_linear<L>(t);
+  V sv, cv;
+  TAVRIN_OWN_VECTOR(sincos)(hn::IfThenZeroElse(linear, t), sv, cv);
+  s = hn::IfThenElse(linear, t, sv);
+  c = hn::IfThenElse(linear, hn::Set(D(), 1.0), cv);
+}
+HWY_INLINE void hyperbolic_pair_of(V t, V& ch, V& sh) {
+  const M linear = is_linear<L>(t);
+  V cv, sv;
+  TAVRIN_OWN_VECTOR(cosh_sinh)(hn::IfThenZeroElse(linear, t), cv, sv);
+  ch = hn::IfThenElse(linear, hn::Set(D(), 1.0), cv);
+  sh = hn::IfThenElse(linear, t, sv);
+}
+HWY_INLINE V exp_of(V x) { return TAVRIN_OWN_VECTOR(exp)(x); }
+
 HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
   const D d;
   over_vectors(n, [&](size_t k) {
@@ -326,6 +349,13 @@ HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s)
 // else the layer's sincos, on whole vectors (t padded).
 HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
   const D d;
+#ifdef TAVRIN_FN_LANE_CALLS
+  over_vectors(n, [&](size_t k) {
+    V sv, cv;
+    circular_pair_of(hn::Load(d, t + k), sv, cv);
+    store_pair(sv, cv, s, c, k);
+  });
+#else
   Column zeroed;
   const double* u = linear_at_zero(n, t, zeroed);
   layer_sincos(n, u, s, c);
@@ -336,6 +366,7 @@ HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) 
     store_pair(hn::IfThenElse(linear, v, hn::Load(d, s + k)),
                hn::IfThenElse(linear, hn::Set(d, 1.0), hn::Load(d, c + k)), s, c, k);
   });
+#endif
 }
 
 // sin t alone as sin_double_angle takes it: t in the linear range, else
@@ -447,7 +478,14 @@ HWY_INLINE void keep_linear_pairs(size_t n, const double* t, double* ch, double*
 // cosh t and sinh t as layer_hyperbolic_pair takes them: (1, t) in the
 // linear range, else the layer's _cosh and _sinh (t padded).
 HWY_INLINE void layer_hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
-#ifdef TAVRIN_FN_LAYER_VECTORS
+#if defined(TAVRIN_FN_LANE_CALLS)
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    V cv, sv;
+    hyperbolic_pair_of(hn::Load(d, t + k), cv, sv);
+    store_pair(cv, sv, ch, sh, k);
+  });
+#elif defined(TAVRIN_FN_LAYER_VECTORS)
   Column zeroed;
   const double* u = linear_at_zero(n, t, zeroed);
   direct_pairs(n, u, ch, sh);
@@ -905,16 +943,26 @@ struct HyperbolicFamily {
   static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,
                                      double* im) {
     const D d;
+    const auto parts = [&](size_t k, V c, V s, V cy, V sy) {
+      V rv, iv;
+      times_cis<L>(kSinh ? s : c, kSinh ? c : s, cy, sy, rv, iv);
+      store_pair(rv, iv, re, im, k);
+    };
+#ifdef TAVRIN_FN_LANE_CALLS
+    over_vectors(n, [&](size_t k) {
+      V sy, cy, c, s;
+      circular_pair_of(hn::Load(d, y + k), sy, cy);
+      hyperbolic_pair_of(hn::Load(d, x + k), c, s);
+      parts(k, c, s, cy, sy);
+    });
+#else
     Column sy, cy, ch, sh;
     circular_pairs(n, y, sy, cy);
     layer_hyperbolic_pairs(n, x, ch, sh);
     over_vectors(n, [&](size_t k) {
-      const V c = hn::Load(d, ch + k);
-      const V s = hn::Load(d, sh + k);
-      V rv, iv;
-      times_cis<L>(kSinh ? s : c, kSinh ? c : s, hn::Load(d, cy + k), hn::Load(d, sy + k), rv, iv);
-      store_pair(rv, iv, re, im, k);
+      parts(k, hn::Load(d, ch + k), hn::Load(d, sh + k), hn::Load(d, cy + k), hn::Load(d, sy + k));
     });
+#endif
   }
 
   static HWY_NOINLINE void second_path(size_t n, const double* x, const double* y, double* re,
@@ -954,15 +1002,25 @@ struct ExpFamily {
   static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,
                                      double* im) {
     const D d;
+    const auto parts = [&](size_t k, V ev, V cy, V sy) {
+      V rv, iv;
+      times_cis<L>(ev, ev, cy, sy, rv, iv);
+      store_pair(rv, iv, re, im, k);
+    };
+#ifdef TAVRIN_FN_LANE_CALLS
+    over_vectors(n, [&](size_t k) {
+      V sy, cy;
+      circular_pair_of(hn::Load(d, y + k), sy, cy);
+      parts(k, exp_of(hn::Load(d, x + k)), cy, sy);
+    });
+#else
     Column sy, cy, e;
     circular_pairs(n, y, sy, cy);
     exps(n, x, e);
     over_vectors(n, [&](size_t k) {
-      const V ev = hn::Load(d, e + k);
-      V rv, iv;
-      times_cis<L>(ev, ev, hn::Load(d, cy + k), hn::Load(d, sy + k), rv, iv);
-      store_pair(rv, iv, re, im, k);
+      parts(k, hn::Load(d, e + k), hn::Load(d, cy + k), hn::Load(d, sy + k));
     });
+#endif
   }
 
   static HWY_NOINLINE void second_path(size_t n, const double* x, const double* y, double* re,
@@ -1027,11 +1085,17 @@ HWY_INLINE bool may_witness(double v) { return !(std::fabs(v) >= 0x1p-1021) || s
 template <class F, bool kRotateIn, bool kRotateOut>
 void over_array(size_t n, const double* z, double* w) {
   const D d;
-  const size_t lanes = hn::Lanes(d);
   Column p, q, sp, sq, re, im, path;
   HeldFlags flags;
+  // NaN lanes as infinities, which take the scalar function too: some
+  // targets' ordered comparisons signal invalid for NaN.
+  const auto ordered = [&](V v) { return hn::IfThenElse(hn::IsNaN(v), hn::Set(d, HUGE_VAL), v); };
   over_chunks<kChunk>(n, [&](size_t i, size_t count) {
+    const size_t lanes = hn::Lanes(d);
     double* const parts[4] = {p, q, sp, sq};
+    // Whether every element takes the main path, tested as the parts are
+    // stored (the padding, 0, takes it).
+    bool all_main = true;
     over_blocks<2>(count, z + 2 * i, parts, [&](const double* in, double* const* out, size_t) {
       V u, v, pv, qv;
       hn::LoadInterleaved2(d, in, u, v);
@@ -1041,29 +1105,27 @@ void over_array(size_t n, const double* z, double* w) {
         pv = u;
         qv = v;
       }
-      hn::Store(F::kFoldsReal ? hn::Abs(pv) : pv, d, out[0]);
-      hn::Store(hn::Abs(qv), d, out[1]);
+      const V fp = F::kFoldsReal ? hn::Abs(pv) : pv;
+      const V fq = hn::Abs(qv);
+      hn::Store(fp, d, out[0]);
+      hn::Store(fq, d, out[1]);
       hn::Store(pv, d, out[2]);
       hn::Store(qv, d, out[3]);
+      all_main &= hn::AllTrue(d, F::main(ordered(fp), ordered(fq)));
     });
     pad(p, count, 0.0);
     pad(q, count, 0.0);
-    bool all_main = true;
-    over_vectors(count, [&](size_t k) {
-      // NaN lanes as infinities, which take the scalar function too: some
-      // targets' ordered comparisons signal invalid for NaN.
-      const V inf = hn::Set(d, HUGE_VAL);
-      const V pv = hn::IfThenElse(hn::IsNaN(hn::Load(d, p + k)), inf, hn::Load(d, p + k));
-      const V qv = hn::IfThenElse(hn::IsNaN(hn::Load(d, q + k)), inf, hn::Load(d, q + k));
-      const V code = hn::IfThenElse(
-          F::main(pv, qv), hn::Set(d, kMain),
-          hn::IfThenElse(F::second(pv, qv), hn::Set(d, kSecond), hn::Set(d, kScalar)));
-      hn::Store(code, d, path + k);
-      all_main = all_main && hn::AllTrue(d, hn::Eq(code, hn::Set(d, kMain)));
-    });
     if (all_main) {
       F::main_path(count, p, q, re, im);
     } else {
+      over_vectors(count, [&](size_t k) {
+        const V pv = ordered(hn::Load(d, p + k));
+        const V qv = ordered(hn::Load(d, q + k));
+        const V code = hn::IfThenElse(
+            F::main(pv, qv), hn::Set(d, kMain),
+            hn::IfThenElse(F::second(pv, qv), hn::Set(d, kSecond), hn::Set(d, kScalar)));
+        hn::Store(code, d, path + k);
+      });
       // Each path's elements, counted, then listed where they are gathered:
       // over the vectors that hold any of them, without branches.
       size_t counts[3] = {0, 0, 0};
