@@ -432,7 +432,10 @@ HWY_INLINE void direct_pairs(size_t n, const double* t, double* c, double* s) {
 // not linear) and `small_vectors` vectors hold a linear or direct lane. Over
 // SLEEF's vectors it computes cosh and sinh on every lane of such a vector
 // (16 ns a lane on AVX2 here, besides 2 for the exponential), and gathering
-// costs about 3 ns an element. Over the layer's calls per element it makes
+// costs about 3 ns an element; over the own layer's, their series on every
+// lane of such a vector besides the exponential on every lane, and apart
+// ctan's unit square went from 14.3 to 12.7 ns an element on AVX2 here
+// (a quarter of its elements are direct). Over the layer's calls per element it makes
 // each element's own calls, and where its arguments mix the two paths at
 // random the branch between them is mispredicted for a large share of them:
 // apart where each path holds at least an eighth of the arguments (ctan's
@@ -458,11 +461,6 @@ constexpr bool kLanesOfOtherPaths = true;
 constexpr bool kLanesOfOtherPaths = false;
 #endif
 
-// cosh t and sinh t as hyperbolic_pair takes them: (1, t) in the linear
-// range, else _cchsh's pair: through _cchsh_n, or with the arguments of
-// _cchsh's two paths (|t| <= 0.5: _cosh and _sinh, straight from the layer;
-// beyond: _exp, through _cchsh_n) and the linear ones apart where
-// paths_apart says so. t is padded.
 // (1, t) over the lanes of the linear range, where the pair was computed at
 // 0 (linear_at_zero).
 HWY_INLINE void keep_linear_pairs(size_t n, const double* t, double* ch, double* sh) {
@@ -505,13 +503,42 @@ HWY_INLINE void layer_hyperbolic_pairs(size_t n, const double* t, double* ch, do
 #endif
 }
 
-HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
+// The arguments of hyperbolic_pairs by _cchsh's paths, counted vector by
+// vector as the caller makes them: whether any is linear, how many take its
+// first path (|t| <= 0.5 but not linear), and how many vectors hold a linear
+// or such a lane.
+struct SmallArguments {
+  bool any_linear = false;
+  size_t direct_lanes = 0;
+  size_t small_vectors = 0;
+  // The lanes `live` of v.
+  void count(V v, M live) {
+    const D d;
+    const M small = hn::And(live, L::le(L::abs(v), L::set(kCchshCallsCoshSinh)));
+    const M linear = hn::And(live, is_linear<L>(v));
+    any_linear = any_linear || !hn::AllFalse(d, linear);
+    direct_lanes += hn::CountTrue(d, hn::AndNot(linear, small));
+    small_vectors += !hn::AllFalse(d, small);
+  }
+};
+
+// cosh t and sinh t as hyperbolic_pair takes them: (1, t) in the linear
+// range, else _cchsh's pair: through _cchsh_n, or with the arguments of
+// _cchsh's two paths (|t| <= 0.5: _cosh and _sinh, straight from the layer;
+// beyond: _exp, through _cchsh_n) and the linear ones apart where
+// paths_apart says so, from the counts `small` of t. t is padded.
+HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, const SmallArguments& small, double* ch,
+                                 double* sh) {
   const D d;
   Column zeroed;
   const auto linear_pairs = [&] { keep_linear_pairs(n, t, ch, sh); };
+  const size_t lanes = hn::Lanes(d);
+  const bool any_linear = small.any_linear;
+  const size_t direct_lanes = small.direct_lanes;
+  const size_t small_vectors = small.small_vectors;
   // The own layer's _cosh and _sinh, which _cchsh takes for |t| <= 0.5, are
-  // vectors without branches: its pairs need no sorting.
-  if (kLayerLinearItself) {
+  // vectors without branches: its pairs are sorted only for the time.
+  if (kLayerLinearItself && !paths_apart(n, direct_lanes, small_vectors)) {
     const double* u = linear_at_zero(n, t, zeroed);
     _cchsh_n(n, u, ch, sh);
     if (u != t) linear_pairs();
@@ -519,19 +546,6 @@ HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* 
     pad(sh, n, 0.0);
     return;
   }
-  const size_t lanes = hn::Lanes(d);
-  bool any_linear = false;
-  size_t direct_lanes = 0;
-  size_t small_vectors = 0;
-  over_vectors(n, [&](size_t k) {
-    const V v = hn::Load(d, t + k);
-    const M live = hn::FirstN(d, n - k < lanes ? n - k : lanes);
-    const M small = hn::And(live, L::le(L::abs(v), L::set(kCchshCallsCoshSinh)));
-    const M linear = hn::And(live, is_linear<L>(v));
-    any_linear = any_linear || !hn::AllFalse(d, linear);
-    direct_lanes += hn::CountTrue(d, hn::AndNot(linear, small));
-    small_vectors += !hn::AllFalse(d, small);
-  });
   if ((kLanesOfOtherPaths || !any_linear) && !paths_apart(n, direct_lanes, small_vectors)) {
     _cchsh_n(n, any_linear ? linear_at_zero(n, t, zeroed) : t, ch, sh);
     if (any_linear) linear_pairs();
@@ -791,12 +805,15 @@ struct TanFamily {
                                         double* im) {
     const D d;
     Column ta, tb, s2a, c2a, ch, sh, sum, final_d;
+    SmallArguments small;
     over_vectors(n, [&](size_t k) {
       hn::Store(doubled<L>(hn::Load(d, a + k)), d, ta + k);
-      hn::Store(doubled<L>(hn::Load(d, b + k)), d, tb + k);
+      const V tbv = doubled<L>(hn::Load(d, b + k));
+      hn::Store(tbv, d, tb + k);
+      small.count(tbv, hn::FirstN(d, n - k));
     });
     circular_pairs(n, ta, s2a, c2a);
-    hyperbolic_pairs(n, tb, ch, sh);
+    hyperbolic_pairs(n, tb, small, ch, sh);
     // The sum, and where it cancels the series' value of it (|a| <= 2^26) or
     // the far form (beyond).
     size_t series_count = 0;
