@@ -712,9 +712,9 @@ struct TanFamily {
   static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
                                      double* im) {
     const D d;
-    // The pole lanes (1.0), the reduction only for vectors that hold a small
-    // |2b|.
-    Column pole_lane;
+    // The pole lanes (1.0), the reduction (x and lo, which the pole path
+    // takes) only for vectors that hold a small |2b|.
+    Column pole_lane, rx, rlo;
     size_t poles = 0;
     over_vectors(n, [&](size_t k) {
       const V av = hn::Load(d, a + k);
@@ -723,19 +723,25 @@ struct TanFamily {
       if (!hn::AllFalse(d, L::le(L::abs(tb), L::set(kPoleNear)))) {
         V t, x, lo;
         pole_reduction<L>(av, t, x, lo);
+        store_pair(x, lo, rx, rlo, k);
         pole = hn::And(hn::And(hn::FirstN(d, n - k), L::le(L::abs(av), L::set(kSeriesReduces))),
                        tan_pole_near<L>(av, t, x, tb));
+      } else {
+        store_pair(hn::Zero(d), hn::Zero(d), rx, rlo, k);  // not read: no pole lane
       }
       hn::Store(hn::IfThenElseZero(pole, hn::Set(d, 1.0)), d, pole_lane + k);
       poles += hn::CountTrue(d, pole);
     });
     if (poles == 0) return tiny_or_regular(n, a, b, re, im);
-    if (poles == n) return pole_path(n, a, b, re, im);
+    if (poles == n) return pole_path(n, a, b, rx, rlo, re, im);
     const bool poles_whole = 4 * poles >= 3 * n;
-    Column pa, pb, oa, ob, pre, pim, ore, oim;
+    Column pa, pb, px, plo, oa, ob, pre, pim, ore, oim;
     Column pole_at, other_at;
     size_t m = 0;
     size_t o = 0;
+    // The reduction of kHalfPiNearest, for the lanes that hold it.
+    V quiet_t, quiet_x, quiet_lo;
+    pole_reduction<L>(hn::Set(d, kHalfPiNearest), quiet_t, quiet_x, quiet_lo);
     over_vectors(n, [&](size_t k) {
       const M pole = L::eq(hn::Load(d, pole_lane + k), L::set(1.0));
       const V av = hn::Load(d, a + k);
@@ -743,8 +749,10 @@ struct TanFamily {
       if (poles_whole) {
         hn::Store(hn::IfThenElse(pole, av, hn::Set(d, kHalfPiNearest)), d, pa + k);
         hn::Store(hn::IfThenElseZero(pole, bv), d, pb + k);
+        store_pair(hn::IfThenElse(pole, hn::Load(d, rx + k), quiet_x),
+                   hn::IfThenElse(pole, hn::Load(d, rlo + k), quiet_lo), px, plo, k);
       } else if (!hn::AllFalse(d, pole)) {
-        m = append_lanes<2>(pole, k, {a, b}, {pa.v, pb.v}, pole_at, m);
+        m = append_lanes<4>(pole, k, {a, b, rx, rlo}, {pa.v, pb.v, px.v, plo.v}, pole_at, m);
       }
       const M other = hn::AndNot(pole, hn::FirstN(d, n - k));
       if (!hn::AllFalse(d, other)) {
@@ -754,11 +762,11 @@ struct TanFamily {
     pad(oa, o, 0.0);
     pad(ob, o, 0.0);
     if (poles_whole) {
-      pole_path(n, pa, pb, re, im);
+      pole_path(n, pa, pb, px, plo, re, im);
     } else {
-      pad(pa, m, 0.0);
-      pad(pb, m, 0.0);
-      pole_path(m, pa, pb, pre, pim);
+      // The padding's reduction: that of 0 is 0 and 0.
+      for (double* v : {pa.v, pb.v, px.v, plo.v}) pad(v, m, 0.0);
+      pole_path(m, pa, pb, px, plo, pre, pim);
       for (size_t j = 0; j < m; ++j) {
         const size_t k = static_cast<size_t>(pole_at[j]);
         re[k] = pre[j];
@@ -774,9 +782,10 @@ struct TanFamily {
   }
 
   // Near a pole: sin 2a and sinh 2b from their polynomials, the denominator
-  // from _ctans_n less what the reduction and its first term round away.
-  static HWY_NOINLINE void pole_path(size_t n, const double* a, const double* b, double* re,
-                                     double* im) {
+  // from _ctans_n less what the reduction and its first term round away;
+  // x and lo are those of the reduction of a (pole_reduction).
+  static HWY_NOINLINE void pole_path(size_t n, const double* a, const double* b, const double* rx,
+                                     const double* rlo, double* re, double* im) {
     const D d;
     HWY_ALIGN double z[2 * kChunk + 2 * kMaxLanes];
     Column series;
@@ -788,8 +797,8 @@ struct TanFamily {
     over_vectors(n, [&](size_t k) {
       const V av = hn::Load(d, a + k);
       const V tb = doubled<L>(hn::Load(d, b + k));
-      V t, x, lo;
-      pole_reduction<L>(av, t, x, lo);
+      const V x = hn::Load(d, rx + k);
+      const V lo = hn::Load(d, rlo + k);
       const V s2a = tan_pole_sin2a<L>(av, x, lo);
       const V den = L::add(hn::Load(d, series + k), tan_series_correction<L>(av, tb, s2a, x, lo));
       V rv, iv;
