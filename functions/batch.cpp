@@ -834,13 +834,24 @@ struct TanFamily {
       series = hn::And(cancels, reduces);
       far = hn::AndNot(reduces, cancels);
     };
+    // The quotients by the sum too, which stand where it does not cancel
+    // (where it does, by 1 until the denominator is known: a cancelled sum
+    // could raise flags).
+    const auto quotients = [&](size_t k, V den) {
+      V rv, iv;
+      tan_from_denominator<L>(hn::Load(d, s2a + k), hn::Load(d, sh + k), den, rv, iv);
+      store_pair(rv, iv, re, im, k);
+    };
     over_vectors(n, [&](size_t k) {
-      hn::Store(tan_denominator<L>(hn::Load(d, c2a + k), hn::Load(d, ch + k)), d, sum + k);
+      const V sv = tan_denominator<L>(hn::Load(d, c2a + k), hn::Load(d, ch + k));
+      hn::Store(sv, d, sum + k);
       M series, far;
       masks(k, series, far);
       series_count += hn::CountTrue(d, series);
       any_far = any_far || !hn::AllFalse(d, far);
+      quotients(k, hn::IfThenElse(hn::Or(series, far), hn::Set(d, 1.0), sv));
     });
+    if (series_count == 0 && !any_far) return;
     const double* den = sum;
     if (series_count != 0) {
       // _ctans_n calls nothing: where most elements need it, it runs over
@@ -917,12 +928,7 @@ struct TanFamily {
         hn::Store(hn::IfThenElse(served, corrected, hn::Load(d, final_d + k)), d, final_d + k);
       });
     }
-    over_vectors(n, [&](size_t k) {
-      V rv, iv;
-      tan_from_denominator<L>(hn::Load(d, s2a + k), hn::Load(d, sh + k), hn::Load(d, den + k), rv,
-                              iv);
-      store_pair(rv, iv, re, im, k);
-    });
+    over_vectors(n, [&](size_t k) { quotients(k, hn::Load(d, den + k)); });
   }
 
   // 2 sin 2a e^-2|b| + i(+-1).
