@@ -238,10 +238,11 @@ constexpr bool kLayerLinearItself = false;
 
 #if defined(TAVRIN_OWN_VECTOR)
 // The own layer's functions on the lanes of one vector, as the pairs take
-// them (TAVRIN_FN_LANE_CALLS): a path then computes each vector's values
-// from its arguments in one pass, without columns between its calls. The
-// lanes of the linear range compute at 0 (linear_at_zero says why) and take
-// (t, 1), or (1, t) for the hyperbolic pair.
+// them (TAVRIN_FN_LANE_CALLS): the pairs over a column then make one pass,
+// without a column of zeroed arguments. The lanes of the linear range
+// compute at 0 (linear_at_zero says why) and take (t, 1), or (1, t) for the
+// hyperbolic pair. (A path's two calls stay in passes of their own: sincos
+// and the exponential in one loop measured slower on AVX2 and AVX3.)
 #define TAVRIN_FN_LANE_CALLS 1
 HWY_INLINE void circular_pair_of(V t, V& s, V& c) {
   const M linear = is_linear<L>(t);
@@ -257,7 +258,6 @@ HWY_INLINE void hyperbolic_pair_of(V t, V& ch, V& sh) {
   ch = hn::IfThenElse(linear, hn::Set(D(), 1.0), cv);
   sh = hn::IfThenElse(linear, t, sv);
 }
-HWY_INLINE V exp_of(V x) { return TAVRIN_OWN_VECTOR(exp)(x); }
 
 HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
   const D d;
@@ -502,6 +502,59 @@ HWY_INLINE void layer_hyperbolic_pairs(size_t n, const double* t, double* ch, do
   pad(sh, n, 0.0);
 #endif
 }
+
+#ifdef TAVRIN_FN_LANE_CALLS
+// layer_hyperbolic_pairs with its arguments sorted where enough vectors mix
+// the own layer's two ways: its cosh and sinh take their Taylor series below
+// kSinhTaylor and the exponential beyond, each on a whole vector where any
+// of its lanes needs it, so that a vector that mixes them pays for both. The
+// arguments of each way are then gathered (with their positions) and their
+// pairs written back; the bits of a lane do not depend on its neighbours.
+// Where a quarter of the vectors mix them, on targets of four lanes or
+// fewer: the cosh family's unit square went from 14.9 to 14.0 ns an element
+// on AVX2 here, but from 8.3 to 8.8 on AVX3, whose vectors cost less per
+// lane against the same gathering (bench_complex_batch).
+HWY_INLINE void sorted_hyperbolic_pairs(size_t n, const double* x, double* ch, double* sh) {
+  const D d;
+  const V below = hn::Set(d, tavrin_layer::kSinhTaylor);
+  size_t mixed = 0;
+  size_t vectors = 0;
+  over_vectors(n, [&](size_t k) {
+    const M series = L::lt(L::abs(hn::Load(d, x + k)), below);
+    mixed += !hn::AllFalse(d, series) && !hn::AllTrue(d, series);
+    ++vectors;
+  });
+  if (hn::Lanes(d) > 4 || 4 * mixed < vectors) return layer_hyperbolic_pairs(n, x, ch, sh);
+  Column series_x, series_at, exp_x, exp_at, c, s;
+  size_t series_n = 0;
+  size_t exp_n = 0;
+  over_vectors(n, [&](size_t k) {
+    const M live = hn::FirstN(d, n - k);
+    const M series = hn::And(live, L::lt(L::abs(hn::Load(d, x + k)), below));
+    series_n = append_lanes<1>(series, k, {x}, {series_x.v}, series_at, series_n);
+    exp_n = append_lanes<1>(hn::AndNot(series, live), k, {x}, {exp_x.v}, exp_at, exp_n);
+  });
+  // Each way's padding in its own range.
+  const auto pairs_of = [&](size_t m, double* args, const double* at, double padding) {
+    if (m == 0) return;
+    pad(args, m, padding);
+    over_vectors(m, [&](size_t k) {
+      V cv, sv;
+      hyperbolic_pair_of(hn::Load(d, args + k), cv, sv);
+      store_pair(cv, sv, c, s, k);
+    });
+    for (size_t j = 0; j < m; ++j) {
+      const size_t k = static_cast<size_t>(at[j]);
+      ch[k] = c[j];
+      sh[k] = s[j];
+    }
+  };
+  pairs_of(series_n, series_x, series_at, 0.0);
+  pairs_of(exp_n, exp_x, exp_at, 1.0);
+  pad(ch, n, 1.0);
+  pad(sh, n, 0.0);
+}
+#endif
 
 // The arguments of hyperbolic_pairs by _cchsh's paths, counted vector by
 // vector as the caller makes them: whether any is linear, how many take its
@@ -975,26 +1028,20 @@ struct HyperbolicFamily {
   static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,
                                      double* im) {
     const D d;
-    const auto parts = [&](size_t k, V c, V s, V cy, V sy) {
-      V rv, iv;
-      times_cis<L>(kSinh ? s : c, kSinh ? c : s, cy, sy, rv, iv);
-      store_pair(rv, iv, re, im, k);
-    };
-#ifdef TAVRIN_FN_LANE_CALLS
-    over_vectors(n, [&](size_t k) {
-      V sy, cy, c, s;
-      circular_pair_of(hn::Load(d, y + k), sy, cy);
-      hyperbolic_pair_of(hn::Load(d, x + k), c, s);
-      parts(k, c, s, cy, sy);
-    });
-#else
     Column sy, cy, ch, sh;
     circular_pairs(n, y, sy, cy);
+#ifdef TAVRIN_FN_LANE_CALLS
+    sorted_hyperbolic_pairs(n, x, ch, sh);
+#else
     layer_hyperbolic_pairs(n, x, ch, sh);
-    over_vectors(n, [&](size_t k) {
-      parts(k, hn::Load(d, ch + k), hn::Load(d, sh + k), hn::Load(d, cy + k), hn::Load(d, sy + k));
-    });
 #endif
+    over_vectors(n, [&](size_t k) {
+      const V c = hn::Load(d, ch + k);
+      const V s = hn::Load(d, sh + k);
+      V rv, iv;
+      times_cis<L>(kSinh ? s : c, kSinh ? c : s, hn::Load(d, cy + k), hn::Load(d, sy + k), rv, iv);
+      store_pair(rv, iv, re, im, k);
+    });
   }
 
   static HWY_NOINLINE void second_path(size_t n, const double* x, const double* y, double* re,
@@ -1034,25 +1081,15 @@ struct ExpFamily {
   static HWY_NOINLINE void main_path(size_t n, const double* x, const double* y, double* re,
                                      double* im) {
     const D d;
-    const auto parts = [&](size_t k, V ev, V cy, V sy) {
-      V rv, iv;
-      times_cis<L>(ev, ev, cy, sy, rv, iv);
-      store_pair(rv, iv, re, im, k);
-    };
-#ifdef TAVRIN_FN_LANE_CALLS
-    over_vectors(n, [&](size_t k) {
-      V sy, cy;
-      circular_pair_of(hn::Load(d, y + k), sy, cy);
-      parts(k, exp_of(hn::Load(d, x + k)), cy, sy);
-    });
-#else
     Column sy, cy, e;
     circular_pairs(n, y, sy, cy);
     exps(n, x, e);
     over_vectors(n, [&](size_t k) {
-      parts(k, hn::Load(d, e + k), hn::Load(d, cy + k), hn::Load(d, sy + k));
+      const V ev = hn::Load(d, e + k);
+      V rv, iv;
+      times_cis<L>(ev, ev, hn::Load(d, cy + k), hn::Load(d, sy + k), rv, iv);
+      store_pair(rv, iv, re, im, k);
     });
-#endif
   }
 
   static HWY_NOINLINE void second_path(size_t n, const double* x, const double* y, double* re,
