@@ -220,6 +220,7 @@ HWY_INLINE const double* linear_at_zero(size_t n, const double* t, double* zeroe
 // functions run on whole vectors (TAVRIN_FN_LAYER_VECTORS); else the kernels
 // make its calls element by element.
 #undef TAVRIN_FN_LAYER_VECTORS
+#undef TAVRIN_FN_LANE_CALLS
 #if defined(TAVRIN_OWN_VECTOR) || defined(TAVRIN_SLEEF_VECTOR)
 #define TAVRIN_FN_LAYER_VECTORS 1
 #endif
@@ -236,6 +237,28 @@ constexpr bool kLayerLinearItself = false;
 #ifdef TAVRIN_FN_LAYER_VECTORS
 
 #if defined(TAVRIN_OWN_VECTOR)
+// The own layer's functions on the lanes of one vector, as the pairs take
+// them (TAVRIN_FN_LANE_CALLS): the pairs over a column then make one pass,
+// without a column of zeroed arguments. The lanes of the linear range
+// compute at 0 (linear_at_zero says why) and take (t, 1), or (1, t) for the
+// hyperbolic pair. (A path's two calls stay in passes of their own: sincos
+// and the exponential in one loop measured slower on AVX2 and AVX3.)
+#define TAVRIN_FN_LANE_CALLS 1
+HWY_INLINE void circular_pair_of(V t, V& s, V& c) {
+  const M linear = is_linear<L>(t);
+  V sv, cv;
+  TAVRIN_OWN_VECTOR(sincos)(hn::IfThenZeroElse(linear, t), sv, cv);
+  s = hn::IfThenElse(linear, t, sv);
+  c = hn::IfThenElse(linear, hn::Set(D(), 1.0), cv);
+}
+HWY_INLINE void hyperbolic_pair_of(V t, V& ch, V& sh) {
+  const M linear = is_linear<L>(t);
+  V cv, sv;
+  TAVRIN_OWN_VECTOR(cosh_sinh)(hn::IfThenZeroElse(linear, t), cv, sv);
+  ch = hn::IfThenElse(linear, hn::Set(D(), 1.0), cv);
+  sh = hn::IfThenElse(linear, t, sv);
+}
+
 HWY_INLINE void layer_sincos(size_t n, const double* t, double* s, double* c) {
   const D d;
   over_vectors(n, [&](size_t k) {
@@ -326,6 +349,13 @@ HWY_INLINE void layer_cosh_sinh(size_t n, const double* x, double* c, double* s)
 // else the layer's sincos, on whole vectors (t padded).
 HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) {
   const D d;
+#ifdef TAVRIN_FN_LANE_CALLS
+  over_vectors(n, [&](size_t k) {
+    V sv, cv;
+    circular_pair_of(hn::Load(d, t + k), sv, cv);
+    store_pair(sv, cv, s, c, k);
+  });
+#else
   Column zeroed;
   const double* u = linear_at_zero(n, t, zeroed);
   layer_sincos(n, u, s, c);
@@ -336,6 +366,7 @@ HWY_INLINE void circular_pairs(size_t n, const double* t, double* s, double* c) 
     store_pair(hn::IfThenElse(linear, v, hn::Load(d, s + k)),
                hn::IfThenElse(linear, hn::Set(d, 1.0), hn::Load(d, c + k)), s, c, k);
   });
+#endif
 }
 
 // sin t alone as sin_double_angle takes it: t in the linear range, else
@@ -401,7 +432,10 @@ HWY_INLINE void direct_pairs(size_t n, const double* t, double* c, double* s) {
 // not linear) and `small_vectors` vectors hold a linear or direct lane. Over
 // SLEEF's vectors it computes cosh and sinh on every lane of such a vector
 // (16 ns a lane on AVX2 here, besides 2 for the exponential), and gathering
-// costs about 3 ns an element. Over the layer's calls per element it makes
+// costs about 3 ns an element; over the own layer's, their series on every
+// lane of such a vector besides the exponential on every lane, and apart
+// ctan's unit square went from 14.3 to 12.7 ns an element on AVX2 here
+// (a quarter of its elements are direct). Over the layer's calls per element it makes
 // each element's own calls, and where its arguments mix the two paths at
 // random the branch between them is mispredicted for a large share of them:
 // apart where each path holds at least an eighth of the arguments (ctan's
@@ -427,11 +461,6 @@ constexpr bool kLanesOfOtherPaths = true;
 constexpr bool kLanesOfOtherPaths = false;
 #endif
 
-// cosh t and sinh t as hyperbolic_pair takes them: (1, t) in the linear
-// range, else _cchsh's pair: through _cchsh_n, or with the arguments of
-// _cchsh's two paths (|t| <= 0.5: _cosh and _sinh, straight from the layer;
-// beyond: _exp, through _cchsh_n) and the linear ones apart where
-// paths_apart says so. t is padded.
 // (1, t) over the lanes of the linear range, where the pair was computed at
 // 0 (linear_at_zero).
 HWY_INLINE void keep_linear_pairs(size_t n, const double* t, double* ch, double* sh) {
@@ -447,7 +476,14 @@ HWY_INLINE void keep_linear_pairs(size_t n, const double* t, double* ch, double*
 // cosh t and sinh t as layer_hyperbolic_pair takes them: (1, t) in the
 // linear range, else the layer's _cosh and _sinh (t padded).
 HWY_INLINE void layer_hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
-#ifdef TAVRIN_FN_LAYER_VECTORS
+#if defined(TAVRIN_FN_LANE_CALLS)
+  const D d;
+  over_vectors(n, [&](size_t k) {
+    V cv, sv;
+    hyperbolic_pair_of(hn::Load(d, t + k), cv, sv);
+    store_pair(cv, sv, ch, sh, k);
+  });
+#elif defined(TAVRIN_FN_LAYER_VECTORS)
   Column zeroed;
   const double* u = linear_at_zero(n, t, zeroed);
   direct_pairs(n, u, ch, sh);
@@ -467,13 +503,95 @@ HWY_INLINE void layer_hyperbolic_pairs(size_t n, const double* t, double* ch, do
 #endif
 }
 
-HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* sh) {
+#ifdef TAVRIN_FN_LANE_CALLS
+// layer_hyperbolic_pairs with its arguments sorted where enough vectors mix
+// the own layer's two ways: its cosh and sinh take their Taylor series below
+// kSinhTaylor and the exponential beyond, each on a whole vector where any
+// of its lanes needs it, so that a vector that mixes them pays for both. The
+// arguments of each way are then gathered (with their positions) and their
+// pairs written back; the bits of a lane do not depend on its neighbours.
+// Where a quarter of the vectors mix them, on targets of four lanes or
+// fewer: the cosh family's unit square went from 14.9 to 14.0 ns an element
+// on AVX2 here, but from 8.3 to 8.8 on AVX3, whose vectors cost less per
+// lane against the same gathering (bench_complex_batch).
+HWY_INLINE void sorted_hyperbolic_pairs(size_t n, const double* x, double* ch, double* sh) {
+  const D d;
+  const V below = hn::Set(d, tavrin_layer::kSinhTaylor);
+  size_t mixed = 0;
+  size_t vectors = 0;
+  over_vectors(n, [&](size_t k) {
+    const M series = L::lt(L::abs(hn::Load(d, x + k)), below);
+    mixed += !hn::AllFalse(d, series) && !hn::AllTrue(d, series);
+    ++vectors;
+  });
+  if (hn::Lanes(d) > 4 || 4 * mixed < vectors) return layer_hyperbolic_pairs(n, x, ch, sh);
+  Column series_x, series_at, exp_x, exp_at, c, s;
+  size_t series_n = 0;
+  size_t exp_n = 0;
+  over_vectors(n, [&](size_t k) {
+    const M live = hn::FirstN(d, n - k);
+    const M series = hn::And(live, L::lt(L::abs(hn::Load(d, x + k)), below));
+    series_n = append_lanes<1>(series, k, {x}, {series_x.v}, series_at, series_n);
+    exp_n = append_lanes<1>(hn::AndNot(series, live), k, {x}, {exp_x.v}, exp_at, exp_n);
+  });
+  // Each way's padding in its own range.
+  const auto pairs_of = [&](size_t m, double* args, const double* at, double padding) {
+    if (m == 0) return;
+    pad(args, m, padding);
+    over_vectors(m, [&](size_t k) {
+      V cv, sv;
+      hyperbolic_pair_of(hn::Load(d, args + k), cv, sv);
+      store_pair(cv, sv, c, s, k);
+    });
+    for (size_t j = 0; j < m; ++j) {
+      const size_t k = static_cast<size_t>(at[j]);
+      ch[k] = c[j];
+      sh[k] = s[j];
+    }
+  };
+  pairs_of(series_n, series_x, series_at, 0.0);
+  pairs_of(exp_n, exp_x, exp_at, 1.0);
+  pad(ch, n, 1.0);
+  pad(sh, n, 0.0);
+}
+#endif
+
+// The arguments of hyperbolic_pairs by _cchsh's paths, counted vector by
+// vector as the caller makes them: whether any is linear, how many take its
+// first path (|t| <= 0.5 but not linear), and how many vectors hold a linear
+// or such a lane.
+struct SmallArguments {
+  bool any_linear = false;
+  size_t direct_lanes = 0;
+  size_t small_vectors = 0;
+  // The lanes `live` of v.
+  void count(V v, M live) {
+    const D d;
+    const M small = hn::And(live, L::le(L::abs(v), L::set(kCchshCallsCoshSinh)));
+    const M linear = hn::And(live, is_linear<L>(v));
+    any_linear = any_linear || !hn::AllFalse(d, linear);
+    direct_lanes += hn::CountTrue(d, hn::AndNot(linear, small));
+    small_vectors += !hn::AllFalse(d, small);
+  }
+};
+
+// cosh t and sinh t as hyperbolic_pair takes them: (1, t) in the linear
+// range, else _cchsh's pair: through _cchsh_n, or with the arguments of
+// _cchsh's two paths (|t| <= 0.5: _cosh and _sinh, straight from the layer;
+// beyond: _exp, through _cchsh_n) and the linear ones apart where
+// paths_apart says so, from the counts `small` of t. t is padded.
+HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, const SmallArguments& small, double* ch,
+                                 double* sh) {
   const D d;
   Column zeroed;
   const auto linear_pairs = [&] { keep_linear_pairs(n, t, ch, sh); };
+  const size_t lanes = hn::Lanes(d);
+  const bool any_linear = small.any_linear;
+  const size_t direct_lanes = small.direct_lanes;
+  const size_t small_vectors = small.small_vectors;
   // The own layer's _cosh and _sinh, which _cchsh takes for |t| <= 0.5, are
-  // vectors without branches: its pairs need no sorting.
-  if (kLayerLinearItself) {
+  // vectors without branches: its pairs are sorted only for the time.
+  if (kLayerLinearItself && !paths_apart(n, direct_lanes, small_vectors)) {
     const double* u = linear_at_zero(n, t, zeroed);
     _cchsh_n(n, u, ch, sh);
     if (u != t) linear_pairs();
@@ -481,19 +599,6 @@ HWY_INLINE void hyperbolic_pairs(size_t n, const double* t, double* ch, double* 
     pad(sh, n, 0.0);
     return;
   }
-  const size_t lanes = hn::Lanes(d);
-  bool any_linear = false;
-  size_t direct_lanes = 0;
-  size_t small_vectors = 0;
-  over_vectors(n, [&](size_t k) {
-    const V v = hn::Load(d, t + k);
-    const M live = hn::FirstN(d, n - k < lanes ? n - k : lanes);
-    const M small = hn::And(live, L::le(L::abs(v), L::set(kCchshCallsCoshSinh)));
-    const M linear = hn::And(live, is_linear<L>(v));
-    any_linear = any_linear || !hn::AllFalse(d, linear);
-    direct_lanes += hn::CountTrue(d, hn::AndNot(linear, small));
-    small_vectors += !hn::AllFalse(d, small);
-  });
   if ((kLanesOfOtherPaths || !any_linear) && !paths_apart(n, direct_lanes, small_vectors)) {
     _cchsh_n(n, any_linear ? linear_at_zero(n, t, zeroed) : t, ch, sh);
     if (any_linear) linear_pairs();
@@ -660,9 +765,9 @@ struct TanFamily {
   static HWY_NOINLINE void main_path(size_t n, const double* a, const double* b, double* re,
                                      double* im) {
     const D d;
-    // The pole lanes (1.0), the reduction only for vectors that hold a small
-    // |2b|.
-    Column pole_lane;
+    // The pole lanes (1.0), the reduction (x and lo, which the pole path
+    // takes) only for vectors that hold a small |2b|.
+    Column pole_lane, rx, rlo;
     size_t poles = 0;
     over_vectors(n, [&](size_t k) {
       const V av = hn::Load(d, a + k);
@@ -671,19 +776,25 @@ struct TanFamily {
       if (!hn::AllFalse(d, L::le(L::abs(tb), L::set(kPoleNear)))) {
         V t, x, lo;
         pole_reduction<L>(av, t, x, lo);
+        store_pair(x, lo, rx, rlo, k);
         pole = hn::And(hn::And(hn::FirstN(d, n - k), L::le(L::abs(av), L::set(kSeriesReduces))),
                        tan_pole_near<L>(av, t, x, tb));
+      } else {
+        store_pair(hn::Zero(d), hn::Zero(d), rx, rlo, k);  // not read: no pole lane
       }
       hn::Store(hn::IfThenElseZero(pole, hn::Set(d, 1.0)), d, pole_lane + k);
       poles += hn::CountTrue(d, pole);
     });
     if (poles == 0) return tiny_or_regular(n, a, b, re, im);
-    if (poles == n) return pole_path(n, a, b, re, im);
+    if (poles == n) return pole_path(n, a, b, rx, rlo, re, im);
     const bool poles_whole = 4 * poles >= 3 * n;
-    Column pa, pb, oa, ob, pre, pim, ore, oim;
+    Column pa, pb, px, plo, oa, ob, pre, pim, ore, oim;
     Column pole_at, other_at;
     size_t m = 0;
     size_t o = 0;
+    // The reduction of kHalfPiNearest, for the lanes that hold it.
+    V quiet_t, quiet_x, quiet_lo;
+    pole_reduction<L>(hn::Set(d, kHalfPiNearest), quiet_t, quiet_x, quiet_lo);
     over_vectors(n, [&](size_t k) {
       const M pole = L::eq(hn::Load(d, pole_lane + k), L::set(1.0));
       const V av = hn::Load(d, a + k);
@@ -691,8 +802,10 @@ struct TanFamily {
       if (poles_whole) {
         hn::Store(hn::IfThenElse(pole, av, hn::Set(d, kHalfPiNearest)), d, pa + k);
         hn::Store(hn::IfThenElseZero(pole, bv), d, pb + k);
+        store_pair(hn::IfThenElse(pole, hn::Load(d, rx + k), quiet_x),
+                   hn::IfThenElse(pole, hn::Load(d, rlo + k), quiet_lo), px, plo, k);
       } else if (!hn::AllFalse(d, pole)) {
-        m = append_lanes<2>(pole, k, {a, b}, {pa.v, pb.v}, pole_at, m);
+        m = append_lanes<4>(pole, k, {a, b, rx, rlo}, {pa.v, pb.v, px.v, plo.v}, pole_at, m);
       }
       const M other = hn::AndNot(pole, hn::FirstN(d, n - k));
       if (!hn::AllFalse(d, other)) {
@@ -702,11 +815,11 @@ struct TanFamily {
     pad(oa, o, 0.0);
     pad(ob, o, 0.0);
     if (poles_whole) {
-      pole_path(n, pa, pb, re, im);
+      pole_path(n, pa, pb, px, plo, re, im);
     } else {
-      pad(pa, m, 0.0);
-      pad(pb, m, 0.0);
-      pole_path(m, pa, pb, pre, pim);
+      // The padding's reduction: that of 0 is 0 and 0.
+      for (double* v : {pa.v, pb.v, px.v, plo.v}) pad(v, m, 0.0);
+      pole_path(m, pa, pb, px, plo, pre, pim);
       for (size_t j = 0; j < m; ++j) {
         const size_t k = static_cast<size_t>(pole_at[j]);
         re[k] = pre[j];
@@ -722,9 +835,10 @@ struct TanFamily {
   }
 
   // Near a pole: sin 2a and sinh 2b from their polynomials, the denominator
-  // from _ctans_n less what the reduction and its first term round away.
-  static HWY_NOINLINE void pole_path(size_t n, const double* a, const double* b, double* re,
-                                     double* im) {
+  // from _ctans_n less what the reduction and its first term round away;
+  // x and lo are those of the reduction of a (pole_reduction).
+  static HWY_NOINLINE void pole_path(size_t n, const double* a, const double* b, const double* rx,
+                                     const double* rlo, double* re, double* im) {
     const D d;
     HWY_ALIGN double z[2 * kChunk + 2 * kMaxLanes];
     Column series;
@@ -736,8 +850,8 @@ struct TanFamily {
     over_vectors(n, [&](size_t k) {
       const V av = hn::Load(d, a + k);
       const V tb = doubled<L>(hn::Load(d, b + k));
-      V t, x, lo;
-      pole_reduction<L>(av, t, x, lo);
+      const V x = hn::Load(d, rx + k);
+      const V lo = hn::Load(d, rlo + k);
       const V s2a = tan_pole_sin2a<L>(av, x, lo);
       const V den = L::add(hn::Load(d, series + k), tan_series_correction<L>(av, tb, s2a, x, lo));
       V rv, iv;
@@ -753,12 +867,15 @@ struct TanFamily {
                                         double* im) {
     const D d;
     Column ta, tb, s2a, c2a, ch, sh, sum, final_d;
+    SmallArguments small;
     over_vectors(n, [&](size_t k) {
       hn::Store(doubled<L>(hn::Load(d, a + k)), d, ta + k);
-      hn::Store(doubled<L>(hn::Load(d, b + k)), d, tb + k);
+      const V tbv = doubled<L>(hn::Load(d, b + k));
+      hn::Store(tbv, d, tb + k);
+      small.count(tbv, hn::FirstN(d, n - k));
     });
     circular_pairs(n, ta, s2a, c2a);
-    hyperbolic_pairs(n, tb, ch, sh);
+    hyperbolic_pairs(n, tb, small, ch, sh);
     // The sum, and where it cancels the series' value of it (|a| <= 2^26) or
     // the far form (beyond).
     size_t series_count = 0;
@@ -770,13 +887,24 @@ struct TanFamily {
       series = hn::And(cancels, reduces);
       far = hn::AndNot(reduces, cancels);
     };
+    // The quotients by the sum too, which stand where it does not cancel
+    // (where it does, by 1 until the denominator is known: a cancelled sum
+    // could raise flags).
+    const auto quotients = [&](size_t k, V den) {
+      V rv, iv;
+      tan_from_denominator<L>(hn::Load(d, s2a + k), hn::Load(d, sh + k), den, rv, iv);
+      store_pair(rv, iv, re, im, k);
+    };
     over_vectors(n, [&](size_t k) {
-      hn::Store(tan_denominator<L>(hn::Load(d, c2a + k), hn::Load(d, ch + k)), d, sum + k);
+      const V sv = tan_denominator<L>(hn::Load(d, c2a + k), hn::Load(d, ch + k));
+      hn::Store(sv, d, sum + k);
       M series, far;
       masks(k, series, far);
       series_count += hn::CountTrue(d, series);
       any_far = any_far || !hn::AllFalse(d, far);
+      quotients(k, hn::IfThenElse(hn::Or(series, far), hn::Set(d, 1.0), sv));
     });
+    if (series_count == 0 && !any_far) return;
     const double* den = sum;
     if (series_count != 0) {
       // _ctans_n calls nothing: where most elements need it, it runs over
@@ -853,12 +981,7 @@ struct TanFamily {
         hn::Store(hn::IfThenElse(served, corrected, hn::Load(d, final_d + k)), d, final_d + k);
       });
     }
-    over_vectors(n, [&](size_t k) {
-      V rv, iv;
-      tan_from_denominator<L>(hn::Load(d, s2a + k), hn::Load(d, sh + k), hn::Load(d, den + k), rv,
-                              iv);
-      store_pair(rv, iv, re, im, k);
-    });
+    over_vectors(n, [&](size_t k) { quotients(k, hn::Load(d, den + k)); });
   }
 
   // 2 sin 2a e^-2|b| + i(+-1).
@@ -907,7 +1030,11 @@ struct HyperbolicFamily {
     const D d;
     Column sy, cy, ch, sh;
     circular_pairs(n, y, sy, cy);
+#ifdef TAVRIN_FN_LANE_CALLS
+    sorted_hyperbolic_pairs(n, x, ch, sh);
+#else
     layer_hyperbolic_pairs(n, x, ch, sh);
+#endif
     over_vectors(n, [&](size_t k) {
       const V c = hn::Load(d, ch + k);
       const V s = hn::Load(d, sh + k);
@@ -1027,11 +1154,17 @@ HWY_INLINE bool may_witness(double v) { return !(std::fabs(v) >= 0x1p-1021) || s
 template <class F, bool kRotateIn, bool kRotateOut>
 void over_array(size_t n, const double* z, double* w) {
   const D d;
-  const size_t lanes = hn::Lanes(d);
   Column p, q, sp, sq, re, im, path;
   HeldFlags flags;
+  // NaN lanes as infinities, which take the scalar function too: some
+  // targets' ordered comparisons signal invalid for NaN.
+  const auto ordered = [&](V v) { return hn::IfThenElse(hn::IsNaN(v), hn::Set(d, HUGE_VAL), v); };
   over_chunks<kChunk>(n, [&](size_t i, size_t count) {
+    const size_t lanes = hn::Lanes(d);
     double* const parts[4] = {p, q, sp, sq};
+    // Whether every element takes the main path, tested as the parts are
+    // stored (the padding, 0, takes it).
+    bool all_main = true;
     over_blocks<2>(count, z + 2 * i, parts, [&](const double* in, double* const* out, size_t) {
       V u, v, pv, qv;
       hn::LoadInterleaved2(d, in, u, v);
@@ -1041,29 +1174,27 @@ void over_array(size_t n, const double* z, double* w) {
         pv = u;
         qv = v;
       }
-      hn::Store(F::kFoldsReal ? hn::Abs(pv) : pv, d, out[0]);
-      hn::Store(hn::Abs(qv), d, out[1]);
+      const V fp = F::kFoldsReal ? hn::Abs(pv) : pv;
+      const V fq = hn::Abs(qv);
+      hn::Store(fp, d, out[0]);
+      hn::Store(fq, d, out[1]);
       hn::Store(pv, d, out[2]);
       hn::Store(qv, d, out[3]);
+      all_main &= hn::AllTrue(d, F::main(ordered(fp), ordered(fq)));
     });
     pad(p, count, 0.0);
     pad(q, count, 0.0);
-    bool all_main = true;
-    over_vectors(count, [&](size_t k) {
-      // NaN lanes as infinities, which take the scalar function too: some
-      // targets' ordered comparisons signal invalid for NaN.
-      const V inf = hn::Set(d, HUGE_VAL);
-      const V pv = hn::IfThenElse(hn::IsNaN(hn::Load(d, p + k)), inf, hn::Load(d, p + k));
-      const V qv = hn::IfThenElse(hn::IsNaN(hn::Load(d, q + k)), inf, hn::Load(d, q + k));
-      const V code = hn::IfThenElse(
-          F::main(pv, qv), hn::Set(d, kMain),
-          hn::IfThenElse(F::second(pv, qv), hn::Set(d, kSecond), hn::Set(d, kScalar)));
-      hn::Store(code, d, path + k);
-      all_main = all_main && hn::AllTrue(d, hn::Eq(code, hn::Set(d, kMain)));
-    });
     if (all_main) {
       F::main_path(count, p, q, re, im);
     } else {
+      over_vectors(count, [&](size_t k) {
+        const V pv = ordered(hn::Load(d, p + k));
+        const V qv = ordered(hn::Load(d, q + k));
+        const V code = hn::IfThenElse(
+            F::main(pv, qv), hn::Set(d, kMain),
+            hn::IfThenElse(F::second(pv, qv), hn::Set(d, kSecond), hn::Set(d, kScalar)));
+        hn::Store(code, d, path + k);
+      });
       // Each path's elements, counted, then listed where they are gathered:
       // over the vectors that hold any of them, without branches.
       size_t counts[3] = {0, 0, 0};
