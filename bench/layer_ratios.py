@@ -16,9 +16,13 @@ AVX-512), and the floor: the own layer's vector calls alone over the
 elements' arguments on the same target, with the most it allows (glibc's time
 over the floor's).
 
+Several files of the same benchmarks (runs one after another): each figure is
+the median over the runs of its medians.
+
 --strict: exit status 1 where a target is missed."""
 import json
 import re
+import statistics
 import sys
 
 
@@ -164,9 +168,14 @@ def complex_tables(t):
 
 def main():
     files = [a for a in sys.argv[1:] if not a.startswith("--")]
-    t = {}
+    runs = {}
     for f in files or [None]:
-        t.update(medians(json.load(open(f) if f else sys.stdin)))
+        for name, v in medians(json.load(open(f) if f else sys.stdin)).items():
+            runs.setdefault(name, []).append(v)
+    # A benchmark in several files (runs of the same program, one after
+    # another): the median of the runs' medians, against the drift of a
+    # shared machine's speed between runs.
+    t = {name: statistics.median(v) for name, v in runs.items()}
     print(f"CPU: {cpu()}")
     print()
     failed = False
