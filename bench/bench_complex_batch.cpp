@@ -89,15 +89,19 @@ std::vector<complex> region(const std::string& name, size_t n, std::uint64_t see
 
 // The layer calls of the functions' main paths, as lists of their
 // arguments: sincos t (none where it is linear); the hyperbolic pair of u as
-// _cchsh takes it (_cosh and _sinh, or _exp); sin and exp.
+// _cchsh takes it (_cosh and _sinh, or _exp); the layer's own pair of u,
+// _cosh and _sinh for every u (the cosh family's); sin and exp.
 struct Calls {
-  std::vector<double> sincos, sin, exp, cosh_sinh;
+  std::vector<double> sincos, sin, exp, cosh_sinh, layer_pair;
   void circular(double t) {
     if (!tavrin_fn::scalar::is_linear<tavrin_fn::ScalarLanes>(t)) sincos.push_back(t);
   }
   void hyperbolic(double u) {
     if (tavrin_fn::scalar::is_linear<tavrin_fn::ScalarLanes>(u)) return;
     (std::fabs(u) <= tavrin_fn::kCchshCallsCoshSinh ? cosh_sinh : exp).push_back(u);
+  }
+  void layer_hyperbolic(double u) {
+    if (!tavrin_fn::scalar::is_linear<tavrin_fn::ScalarLanes>(u)) layer_pair.push_back(u);
   }
 };
 
@@ -123,7 +127,7 @@ void tan_calls(complex z, Calls& calls) {
 // For cosh, sinh and exp of x + iy: sincos y, and cchsh x or e^x.
 void hyperbolic_calls(complex z, Calls& calls) {
   calls.circular(z.imag());
-  calls.hyperbolic(z.real());
+  calls.layer_hyperbolic(z.real());
 }
 void exp_calls(complex z, Calls& calls) {
   calls.circular(z.imag());
@@ -211,6 +215,7 @@ void calls(benchmark::State& state, const Pool& p) {
     for (const double t : c.sin) sum += _sin(t);
     for (const double u : c.exp) sum += _exp(u);
     for (const double u : c.cosh_sinh) sum += _cosh(u) + _sinh(u);
+    for (const double u : c.layer_pair) sum += _cosh(u) + _sinh(u);
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(p.n));
@@ -230,6 +235,7 @@ void own_vector_calls(benchmark::State& state, const Pool& p) {
     tavrin_layer_exp_n(c.exp.size(), c.exp.data(), out2.data());
     tavrin_layer_cosh_n(c.cosh_sinh.size(), c.cosh_sinh.data(), out1.data());
     tavrin_layer_sinh_n(c.cosh_sinh.size(), c.cosh_sinh.data(), out2.data());
+    tavrin_layer_cosh_sinh_n(c.layer_pair.size(), c.layer_pair.data(), out1.data(), out2.data());
     benchmark::DoNotOptimize(out1.data());
     benchmark::DoNotOptimize(out2.data());
     benchmark::ClobberMemory();
@@ -258,7 +264,9 @@ void vector_calls(benchmark::State& state, const Pool& p) {
     sc.emplace_back(c.sincos);
     sn.emplace_back(c.sin);
     ex.emplace_back(c.exp);
-    hy.emplace_back(c.cosh_sinh);
+    std::vector<double> pairs = c.cosh_sinh;  // SLEEF's cosh and sinh for both lists
+    pairs.insert(pairs.end(), c.layer_pair.begin(), c.layer_pair.end());
+    hy.emplace_back(pairs);
   }
   std::vector<double> out1(p.n + 8), out2(p.n + 8);
   const auto run = [&](auto sincos, auto sin, auto exp, auto cosh_sinh) {

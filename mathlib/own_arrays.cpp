@@ -77,6 +77,9 @@ void CosN(size_t n, const double* x, double* y) {
 void SincosN(size_t n, const double* x, double* s, double* c) {
   over_array(n, x, s, c, [](L::V v, L::V& a, L::V& b) { sincos<L>(v, a, b); });
 }
+void CoshSinhN(size_t n, const double* x, double* c, double* s) {
+  over_array(n, x, c, s, [](L::V v, L::V& a, L::V& b) { cosh_sinh<L>(v, a, b); });
+}
 
 // The kit's reduce_large over the array, a vector at a time through a copy
 // (the lanes past the end padded with 2^20), every lane with a finite |x| >=
@@ -117,6 +120,7 @@ HWY_EXPORT(SinhN);
 HWY_EXPORT(SinN);
 HWY_EXPORT(CosN);
 HWY_EXPORT(SincosN);
+HWY_EXPORT(CoshSinhN);
 HWY_EXPORT(ReduceLargeN);
 }  // namespace tavrin_layer
 
@@ -133,6 +137,10 @@ TAVRIN_LAYER_ARRAY(tavrin_layer_cos_n, CosN)
 extern "C" void tavrin_layer_sincos_n(size_t n, const double* x, double* s, double* c) {
   using namespace tavrin_layer;
   if (n != 0) HWY_DYNAMIC_DISPATCH(SincosN)(n, x, s, c);
+}
+extern "C" void tavrin_layer_cosh_sinh_n(size_t n, const double* x, double* c, double* s) {
+  using namespace tavrin_layer;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(CoshSinhN)(n, x, c, s);
 }
 extern "C" void tavrin_layer_reduce_large_n(size_t n, const double* x, double* rh, double* rl,
                                             double* q) {
@@ -156,6 +164,13 @@ extern "C" void tavrin_layer_sincos_n(size_t n, const double* x, double* s, doub
   for (size_t i = 0; i < n; ++i) {
     const double v = x[i];
     _sincos(v, s + i, c + i);
+  }
+}
+extern "C" void tavrin_layer_cosh_sinh_n(size_t n, const double* x, double* c, double* s) {
+  for (size_t i = 0; i < n; ++i) {
+    const double v = x[i];
+    c[i] = _cosh(v);
+    s[i] = _sinh(v);
   }
 }
 

@@ -17,6 +17,8 @@ void tavrin_layer_sinh_n(size_t n, const double *x, double *y);
 void tavrin_layer_sin_n(size_t n, const double *x, double *y);
 void tavrin_layer_cos_n(size_t n, const double *x, double *y);
 void tavrin_layer_sincos_n(size_t n, const double *x, double *sin_out, double *cos_out);
+// cosh and sinh as one pair (one exponential), with the bits of each alone.
+void tavrin_layer_cosh_sinh_n(size_t n, const double *x, double *cosh_out, double *sinh_out);
 // The reduction by pi/2 of sin and cos beyond 2^20 as the vector forms do
 // it: x[i] = k pi/2 + rh[i] + rl[i] with q[i] = k mod 4, for finite |x[i]|
 // >= 2^20, with the bits of reduce_half_pi_large (reduce_large.h); the

@@ -120,6 +120,19 @@ TEST(LayerArrays, SincosGivesTheBitsOfSinAndCos) {
   });
 }
 
+// The pair of cosh and sinh from one exponential, which the cosh family's
+// array forms take, gives the bits of _cosh and _sinh in every lane.
+TEST(LayerArrays, CoshSinhGivesTheBitsOfCoshAndSinh) {
+  const std::vector<double> x = inputs();
+  for_each_target([&] {
+    std::vector<double> c(x.size()), s(x.size());
+    tavrin_layer_cosh_sinh_n(x.size(), x.data(), c.data(), s.data());
+    for (size_t i = 0; i < x.size(); ++i) {
+      ASSERT_TRUE(same_bits(_cosh(x[i]), c[i]) && same_bits(_sinh(x[i]), s[i])) << describe(x[i]);
+    }
+  });
+}
+
 // The vector form of the reduction beyond 2^20 gives reduce_half_pi_large's
 // rh, rl and k bit for bit in every lane (the functions' results alone would
 // hide a difference in the last bits of rl), over its edges, the random
