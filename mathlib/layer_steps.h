@@ -31,6 +31,7 @@
 #define TAVRIN_LAYER_STEPS_H
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -97,9 +98,9 @@ TAVRIN_LAYER_BITS_ARE(kExpLinear, 0x3C90000000000000u);
 constexpr double kExpOrdinary = 708.0;
 TAVRIN_LAYER_BITS_ARE(kExpOrdinary, 0x4086200000000000u);
 
-// Taylor coefficients of e^r - 1 - r over r^2, 1/2 to 1/9! (the sine's and
+// Taylor coefficients of e^r - 1 - r over r^2, 1/2 to 1/8! (the sine's and
 // cosine's kernels share those from 1/720), for |r| <= ln 2 / 32 + 2^-60:
-// the first term left out, r^10/10!, is below 2^-66 of e^r.
+// the first term left out, r^9/9!, is below 2^-68 of e^r.
 // 1/2, 1/6, 1/24, 1/120 rounded: 0x3FE0000000000000, 0x3FC5555555555555,
 // 0x3FA5555555555555, 0x3F81111111111111
 constexpr double kExp2 = 0.5;
@@ -225,6 +226,10 @@ TAVRIN_LAYER_BITS_ARE(kCircularLinear, 0x3E40000000000000u);
 // 2^27 + 1, Veltkamp's splitting factor: 0x41A0000002000000.
 constexpr double kSplit = 0x1.0000002p+27;
 TAVRIN_LAYER_BITS_ARE(kSplit, 0x41A0000002000000u);
+// 2^36 + 1, Veltkamp's factor for a high part of at most 17 bits, whose
+// square and cube are exact: 0x4230000000010000.
+constexpr double kSplit17 = 0x1.000000001p+36;
+TAVRIN_LAYER_BITS_ARE(kSplit17, 0x4230000000010000u);
 
 // The lane kit of a single double.
 struct ScalarLanes {
@@ -333,20 +338,22 @@ inline void exact_product(typename L::V a, typename L::V b, typename L::V& p, ty
              L::mul(al, bl));
 }
 
-// c0 + c1 z + ... + c7 z^7 by Estrin's scheme: pairs c_i + c_(i+1) z,
-// combined with z^2 and z^4, for a dependency chain of four steps rather
-// than Horner's seven. The terms beyond c0 are below z/6 of the sum in each
-// use here, so that their roundings stay well under the leading one's.
-template <class L>
-inline typename L::V estrin8(typename L::V z, double c0, double c1, double c2, double c3, double c4,
-                             double c5, double c6, double c7) {
+// c0 + c1 z + ... + c(N-1) z^(N-1), N = 7 or 8, by Estrin's scheme: pairs
+// c_i + c_(i+1) z (c6 alone where N = 7), combined with z^2 and z^4, for a
+// dependency chain of four steps rather than Horner's N - 1. The terms
+// beyond c0 are below z/6 of the sum in each use here, so that their
+// roundings stay well under the leading one's.
+template <class L, std::size_t N>
+inline typename L::V estrin(typename L::V z, const double (&c)[N]) {
+  static_assert(N == 7 || N == 8, "seven or eight coefficients");
   using V = typename L::V;
   const V z2 = L::mul(z, z);
   const V z4 = L::mul(z2, z2);
-  const V p01 = L::add(L::set(c0), L::mul(z, L::set(c1)));
-  const V p23 = L::add(L::set(c2), L::mul(z, L::set(c3)));
-  const V p45 = L::add(L::set(c4), L::mul(z, L::set(c5)));
-  const V p67 = L::add(L::set(c6), L::mul(z, L::set(c7)));
+  const V p01 = L::add(L::set(c[0]), L::mul(z, L::set(c[1])));
+  const V p23 = L::add(L::set(c[2]), L::mul(z, L::set(c[3])));
+  const V p45 = L::add(L::set(c[4]), L::mul(z, L::set(c[5])));
+  V p67 = L::set(c[6]);
+  if constexpr (N == 8) p67 = L::add(p67, L::mul(z, L::set(c[N - 1])));
   return L::add(L::add(p01, L::mul(z2, p23)), L::mul(z4, L::add(p45, L::mul(z2, p67))));
 }
 
@@ -368,8 +375,7 @@ inline void exp_parts(typename L::V x, typename L::V& th, typename L::V& tail, t
   k = L::mul(L::sub(kd, L::low_bits(z, 15u)), L::set(0x1p-4));
   const V r =
       L::sub(L::sub(x, L::mul(kd, L::set(kLn2Over16High))), L::mul(kd, L::set(kLn2Over16Low)));
-  const V poly =
-      estrin8<L>(r, kExp2, kExp3, kExp4, kExp5, kInvFact6, kInvFact7, kInvFact8, kInvFact9);
+  const V poly = estrin<L>(r, {kExp2, kExp3, kExp4, kExp5, kInvFact6, kInvFact7, kInvFact8});
   const V p = L::add(r, L::mul(L::mul(r, r), poly));
   th = L::lookup(kExp2High, z);
   tail = L::add(L::mul(th, p), L::lookup(kExp2Low, z));
@@ -512,16 +518,16 @@ template <class L>
 inline typename L::V cosh_series(typename L::V t) {
   using V = typename L::V;
   const V z = L::mul(t, t);
-  const V poly = estrin8<L>(z, kExp2, kInvFact4, kInvFact6, kInvFact8, kInvFact10, kInvFact12,
-                            kInvFact14, kInvFact16);
+  const V poly = estrin<L>(
+      z, {kExp2, kInvFact4, kInvFact6, kInvFact8, kInvFact10, kInvFact12, kInvFact14, kInvFact16});
   return L::add(L::set(1.0), L::mul(z, poly));
 }
 template <class L>
 inline typename L::V sinh_series(typename L::V t) {
   using V = typename L::V;
   const V z = L::mul(t, t);
-  const V poly = estrin8<L>(z, kInvFact3, kInvFact5, kInvFact7, kInvFact9, kInvFact11, kInvFact13,
-                            kInvFact15, kInvFact17);
+  const V poly = estrin<L>(
+      z, {kInvFact3, kInvFact5, kInvFact7, kInvFact9, kInvFact11, kInvFact13, kInvFact15});
   return L::add(t, L::mul(t, L::mul(z, poly)));
 }
 
@@ -675,14 +681,15 @@ inline void reduce_medium(typename L::V x, typename L::V k, typename L::V& rh, t
   rl = L::select(tight, pl, rl);
 }
 
-// r^2 = zh + zl for the kernels: Veltkamp's split of r into 26-bit halves
-// ah + al, zh = ah^2 (exact), zl = al (r + ah) (within 2^-78 of the rest),
-// and z = zh + zl rounded.
+// r^2 = zh + zl for the kernels: Veltkamp's split of r into a high part ah
+// of at most 17 bits (so that ah^2 and ah^3 are exact) and al = r - ah
+// (exact, |al| <= 2^-17 |r|), zh = ah^2, zl = al (r + ah) (within 2^-68 of
+// r^2, two roundings of a part below 2^-15 of it), and z = zh + zl rounded.
 template <class L>
 inline void square_parts(typename L::V r, typename L::V& ah, typename L::V& al, typename L::V& zh,
                          typename L::V& zl, typename L::V& z) {
   using V = typename L::V;
-  const V c = L::mul(r, L::set(kSplit));
+  const V c = L::mul(r, L::set(kSplit17));
   ah = L::sub(c, L::sub(c, r));
   al = L::sub(r, ah);
   zh = L::mul(ah, ah);
@@ -691,57 +698,48 @@ inline void square_parts(typename L::V r, typename L::V& ah, typename L::V& al, 
 }
 
 // sin(rh + rl) for |rh| <= pi/4 (a little beyond where k was rounded from a
-// quotient near a half), as rh - r^3/6 + (rl (1 - z/2) + r^5 P(z)) with
-// r^3/6 in double-double: r^2 = zh + zl from Veltkamp's halves ah + al of
-// rh (zh = ah^2 exact, zl = al (rh + ah) within 2^-78 of the rest), r^3 =
-// ah zhh (exact, zh = zhh + zhl in halves) + the smaller products, r^3/6 =
-// B + Be with B rounded and the residual r^3 - 6B taken exactly (6B = 4B +
-// 2B by Fast2Sum); rh - B by Fast2Sum. P is the Taylor polynomial of
-// (sin r - r + r^3/6)/r^5 to r^14 (Estrin; the first term left out is below
-// 2^-70 of sin r). Every part but the last addition is within 2^-60 of the
-// result: 0.51 ulp (0.5095 measured on [-pi/4, pi/4]).
+// quotient near a half), as rh - r^3/6 + (rl + r^5 P(z)), r = rh + rl, with
+// r^3/6 in double-double: r^3 = ah^3 (exact, ah of at most 17 bits from
+// square_parts) + (al + rl)(z + rh ah + ah^2) (the identity r^3 - ah^3 =
+// (r - ah)(r^2 + r ah + ah^2), a part below 2^-15 of r^3 rounded a few
+// times); ah^3/6 = B + (ah^3 - 6B)/6 with B rounded and ah^3 - 6B exact
+// (ah^3 - 4B and then - 2B, both Sterbenz); rh - B by Fast2Sum. P is the
+// Taylor polynomial of (sin r - r + r^3/6)/r^5 to r^12 (Estrin; the first
+// term left out, r^19/19!, is below 2^-63 of sin r). Every part but the
+// last addition is within 2^-60 of the result: 0.51 ulp (0.5095 measured on
+// [-pi/4, pi/4]).
 template <class L>
 inline typename L::V sin_kernel(typename L::V rh, typename L::V rl) {
   using V = typename L::V;
   V ah, al, zh, zl, z;
   square_parts<L>(rh, ah, al, zh, zl, z);
-  const V cz = L::mul(zh, L::set(kSplit));
-  const V zhh = L::sub(cz, L::sub(cz, zh));
-  const V zhl = L::sub(zh, zhh);
-  const V cube = L::mul(ah, zhh);
-  const V cube_low =
-      L::add(L::add(L::mul(ah, zhl), L::mul(al, zhh)), L::add(L::mul(al, zhl), L::mul(rh, zl)));
+  const V cube = L::mul(zh, ah);
+  const V cube_low = L::mul(L::add(al, rl), L::add(L::add(z, L::mul(rh, ah)), zh));
   const V b = L::mul(cube, L::set(kInvFact3));
-  const V b4 = L::mul(b, L::set(4.0));
-  const V b2 = L::add(b, b);
-  const V six_b = L::add(b4, b2);
-  const V six_b_low = L::add(L::sub(b4, six_b), b2);
-  const V b_low =
-      L::mul(L::add(L::sub(L::sub(cube, six_b), six_b_low), cube_low), L::set(kInvFact3));
+  const V residual = L::sub(L::sub(cube, L::mul(b, L::set(4.0))), L::add(b, b));
+  const V b_low = L::mul(L::add(residual, cube_low), L::set(kInvFact3));
   const V s = L::sub(rh, b);
   const V s_low = L::sub(L::sub(rh, s), b);
-  const V poly = estrin8<L>(z, kInvFact5, -kInvFact7, kInvFact9, -kInvFact11, kInvFact13,
-                            -kInvFact15, kInvFact17, -kInvFact19);
+  const V poly = estrin<L>(
+      z, {kInvFact5, -kInvFact7, kInvFact9, -kInvFact11, kInvFact13, -kInvFact15, kInvFact17});
   const V fifth = L::mul(L::mul(rh, L::mul(z, z)), poly);
-  const V low = L::add(L::sub(L::sub(rl, L::mul(L::mul(z, L::set(0.5)), rl)), b_low), fifth);
-  return L::add(s, L::add(s_low, low));
+  return L::add(s, L::add(L::sub(L::add(s_low, rl), b_low), fifth));
 }
 
-// cos(rh + rl) for |rh| <= pi/4: 1 - z/2 + z^2 Q(z), z = rh^2 = zh + zl:
-// Veltkamp's split rh = ah + al into 26-bit halves, zh = ah^2 exact, zl =
-// al (rh + ah) within 2^-78 of z; w = 1 - zh/2 and its rounding (1 - w) -
-// zh/2 recovered exactly (both differences are exact, Sterbenz); Q the
-// Taylor polynomial of (cos r - 1 + r^2/2)/r^4 to r^14 (Estrin) at z rounded
-// from zh + zl; - rh rl for the low part. Beyond the last addition only
-// z^2 Q(z), up to 2.5% of the result, rounds, three times: 0.57 ulp
-// measured on [-pi/4, pi/4].
+// cos(rh + rl) for |rh| <= pi/4: 1 - z/2 + z^2 Q(z), z = rh^2 = zh + zl
+// from square_parts (zh = ah^2 exact, zl within 2^-68 of the rest); w = 1 -
+// zh/2 and its rounding (1 - w) - zh/2 recovered exactly (both differences
+// are exact, Sterbenz); Q the Taylor polynomial of (cos r - 1 + r^2/2)/r^4
+// to r^14 (Estrin) at z rounded from zh + zl; - rh rl for the low part.
+// Beyond the last addition only z^2 Q(z), up to 2.5% of the result, rounds,
+// three times: 0.57 ulp measured on [-pi/4, pi/4].
 template <class L>
 inline typename L::V cos_kernel(typename L::V rh, typename L::V rl) {
   using V = typename L::V;
   V ah, al, zh, zl, z;
   square_parts<L>(rh, ah, al, zh, zl, z);
-  const V poly = estrin8<L>(z, kInvFact4, -kInvFact6, kInvFact8, -kInvFact10, kInvFact12,
-                            -kInvFact14, kInvFact16, -kInvFact18);
+  const V poly = estrin<L>(z, {kInvFact4, -kInvFact6, kInvFact8, -kInvFact10, kInvFact12,
+                               -kInvFact14, kInvFact16, -kInvFact18});
   const V hz = L::mul(zh, L::set(0.5));
   const V w = L::sub(L::set(1.0), hz);
   const V rounding = L::sub(L::sub(L::sub(L::set(1.0), w), hz), L::mul(zl, L::set(0.5)));
