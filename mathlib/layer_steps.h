@@ -39,11 +39,10 @@
 #include "reduce_large.h"
 
 // Every template below is inlined into its caller whatever the compiler's
-// estimate of its size. GCC 12 left exp_parts, estrin and reduce_medium as
-// calls, their parts passed through memory; inlined, the vector exp takes
-// about 25% less time, cosh and sinh 20%, sincos 10% (AVX2) to 15%
-// (AVX-512) in bench_layer on Zen 5. Inlining keeps the bits: the
-// operations and their order are the same.
+// estimate of its size: GCC 12 kept some (exp_parts, estrin, reduce_medium)
+// as calls whose parts went through memory, about a fifth of the vector
+// exp's time (bench_layer, Zen 5). Inlining keeps the bits: the operations
+// and their order are the same.
 #if defined(__GNUC__)
 #define TAVRIN_LAYER_INLINE inline __attribute__((always_inline))
 #else
