@@ -106,31 +106,35 @@ TEST(LayerArrays, MatchTheScalarFunctionsOnEveryTarget) {
   }
 }
 
-TEST(LayerArrays, SincosGivesTheBitsOfSinAndCos) {
+// The pair forms, sincos and the cosh and sinh from one exponential that the
+// cosh family's array forms take, give in every lane the bits of each
+// function alone; so does the scalar _sincos.
+TEST(LayerArrays, PairsGiveTheBitsOfEachFunction) {
+  struct Pair {
+    const char* name;
+    void (*array)(size_t, const double*, double*, double*);
+    double (*first)(double);
+    double (*second)(double);
+  };
+  const Pair pairs[] = {{"sincos", tavrin_layer_sincos_n, _sin, _cos},
+                        {"cosh_sinh", tavrin_layer_cosh_sinh_n, _cosh, _sinh}};
   const std::vector<double> x = inputs();
-  for_each_target([&] {
-    std::vector<double> s(x.size()), c(x.size());
-    tavrin_layer_sincos_n(x.size(), x.data(), s.data(), c.data());
-    for (size_t i = 0; i < x.size(); ++i) {
-      double ss, cc;
-      _sincos(x[i], &ss, &cc);
-      ASSERT_TRUE(same_bits(_sin(x[i]), ss) && same_bits(_cos(x[i]), cc)) << describe(x[i]);
-      ASSERT_TRUE(same_bits(ss, s[i]) && same_bits(cc, c[i])) << describe(x[i]);
-    }
-  });
-}
-
-// The pair of cosh and sinh from one exponential, which the cosh family's
-// array forms take, gives the bits of _cosh and _sinh in every lane.
-TEST(LayerArrays, CoshSinhGivesTheBitsOfCoshAndSinh) {
-  const std::vector<double> x = inputs();
-  for_each_target([&] {
-    std::vector<double> c(x.size()), s(x.size());
-    tavrin_layer_cosh_sinh_n(x.size(), x.data(), c.data(), s.data());
-    for (size_t i = 0; i < x.size(); ++i) {
-      ASSERT_TRUE(same_bits(_cosh(x[i]), c[i]) && same_bits(_sinh(x[i]), s[i])) << describe(x[i]);
-    }
-  });
+  for (const double v : x) {
+    double s, c;
+    _sincos(v, &s, &c);
+    ASSERT_TRUE(same_bits(_sin(v), s) && same_bits(_cos(v), c)) << describe(v);
+  }
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.name);
+    for_each_target([&] {
+      std::vector<double> u(x.size()), w(x.size());
+      p.array(x.size(), x.data(), u.data(), w.data());
+      for (size_t i = 0; i < x.size(); ++i) {
+        ASSERT_TRUE(same_bits(p.first(x[i]), u[i]) && same_bits(p.second(x[i]), w[i]))
+            << describe(x[i]);
+      }
+    });
+  }
 }
 
 // The vector form of the reduction beyond 2^20 gives reduce_half_pi_large's
