@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "fp_rules.h"
+#include "fused.h"
 
 namespace tavrin_fn {
 
@@ -234,6 +235,8 @@ struct ScalarLanes {
 #ifdef TAVRIN_FUNCTION_STEPS_EMIT
 #undef TAVRIN_FUNCTION_STEPS_EMIT
 
+#include "fused.h"  // its templates for the same target
+
 #ifdef HWY_NAMESPACE
 HWY_BEFORE_NAMESPACE();
 #define TAVRIN_FUNCTION_STEPS_NAMESPACE HWY_NAMESPACE
@@ -442,12 +445,8 @@ inline void exact_square(typename L::V v, typename L::V& p, typename L::V& e) {
   e = L::add(L::add(L::sub(L::mul(hi, hi), p), L::mul(L::add(hi, hi), lo)), L::mul(lo, lo));
 }
 
-// u + v = s + e exactly (Knuth's two-sum); returns e.
-template <class L>
-inline typename L::V sum_error(typename L::V u, typename L::V v, typename L::V s) {
-  const typename L::V w = L::sub(s, u);
-  return L::add(L::sub(u, L::sub(s, w)), L::sub(v, w));
-}
+// u + v = s + e exactly (Knuth's two-sum; fused.h); returns e.
+using tavrin_fused::TAVRIN_FUNCTION_STEPS_NAMESPACE::sum_error;
 
 // u*v = p + e exactly: both split by Veltkamp, then Dekker's product (exact
 // while p and e stay normal).

@@ -12,6 +12,8 @@
 #define TAVRIN_LANE_ARITHMETIC_H
 #endif
 
+#include "fused.h"  // emulated_fma, for the target
+
 HWY_BEFORE_NAMESPACE();
 namespace tavrin_layer {
 namespace HWY_NAMESPACE {
@@ -39,6 +41,29 @@ struct LaneArithmetic {
   static V copysign(V magnitude, V sign) { return hwy::HWY_NAMESPACE::CopySign(magnitude, sign); }
   static bool any(M m) { return !hwy::HWY_NAMESPACE::AllFalse(D(), m); }
   static bool all(M m) { return hwy::HWY_NAMESPACE::AllTrue(D(), m); }
+  // Where t's significand is even and e is not zero, the double next to t
+  // toward t + e (the step of rounding to odd; t is not zero there).
+  static V odd_toward(V t, V e) {
+    namespace hn = hwy::HWY_NAMESPACE;
+    using DI = hn::RebindToSigned<D>;
+    const DI di;
+    const auto u = hn::BitCast(di, t);
+    const auto toward_zero = hn::Lt(hn::Xor(u, hn::BitCast(di, e)), hn::Zero(di));
+    const auto step = hn::IfThenElse(toward_zero, hn::Set(di, -1), hn::Set(di, 1));
+    const auto even = hn::RebindMask(D(), hn::Not(hn::TestBit(u, hn::Set(di, 1))));
+    const M move = hn::And(even, hn::Ne(e, hn::Zero(D())));
+    return hn::IfThenElse(move, hn::BitCast(D(), hn::Add(u, step)), t);
+  }
+  // a*b + c rounded once: the instruction where the target has it, else the
+  // emulation (fused.h), which gives its bits on the operands named there.
+  static constexpr bool kFusedInstruction = HWY_NATIVE_FMA != 0;
+  static V fma(V a, V b, V c) {
+#if HWY_NATIVE_FMA
+    return hwy::HWY_NAMESPACE::MulAdd(a, b, c);
+#else
+    return tavrin_fused::HWY_NAMESPACE::emulated_fma<LaneArithmetic>(a, b, c);
+#endif
+  }
 };
 
 }  // namespace HWY_NAMESPACE

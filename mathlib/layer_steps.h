@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fused.h"
 #include "layer_tables.h"
 #include "reduce_large.h"
 
@@ -234,42 +235,31 @@ TAVRIN_LAYER_BITS_ARE(kHalfPiLow, 0x3C91A62633145C07u);
 constexpr double kCircularLinear = 0x1p-27;
 TAVRIN_LAYER_BITS_ARE(kCircularLinear, 0x3E40000000000000u);
 
-// 2^27 + 1, Veltkamp's splitting factor: 0x41A0000002000000.
-constexpr double kSplit = 0x1.0000002p+27;
-TAVRIN_LAYER_BITS_ARE(kSplit, 0x41A0000002000000u);
 // 2^36 + 1, Veltkamp's factor for a high part of at most 17 bits, whose
 // square and cube are exact: 0x4230000000010000.
 constexpr double kSplit17 = 0x1.000000001p+36;
 TAVRIN_LAYER_BITS_ARE(kSplit17, 0x4230000000010000u);
 
-// The lane kit of a single double.
-struct ScalarLanes {
-  using V = double;
-  using M = bool;
-  static double set(double c) { return c; }
-  static double add(double a, double b) { return a + b; }
-  static double sub(double a, double b) { return a - b; }
-  static double mul(double a, double b) { return a * b; }
-  static double div(double a, double b) { return a / b; }
+// The lane kit of a single double, where this header is first read outside
+// the targets' loop of foreach_target.h (the scalar code's; its fused
+// operation's emulation is emitted for scalar code there).
+#if !defined(HWY_NAMESPACE)
+struct ScalarLanes : tavrin_fused::ScalarBits {
   // The quiet comparisons: a NaN operand gives false without the invalid
   // flag that the relational operators raise.
   static bool lt(double a, double b) { return std::isless(a, b); }
   static bool le(double a, double b) { return std::islessequal(a, b); }
   static bool gt(double a, double b) { return std::isgreater(a, b); }
-  static bool eq(double a, double b) { return a == b; }
   static bool both(bool m, bool n) { return m && n; }
   static bool either(bool m, bool n) { return m || n; }
-  static double select(bool m, double a, double b) { return m ? a : b; }
   static double abs(double v) { return std::fabs(v); }
-  static double neg(double v) { return -v; }
   static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
   static bool any(bool m) { return m; }
   static bool all(bool m) { return m; }
-  static std::uint64_t bits(double z) {
-    std::uint64_t u;
-    std::memcpy(&u, &z, sizeof u);
-    return u;
-  }
+  // a*b + c rounded once (fused.h): the instruction where this compilation
+  // has one, else its exact emulation.
+  static constexpr bool kFusedInstruction = TAVRIN_SCALAR_FMA_INSTRUCTION != 0;
+  static double fma(double a, double b, double c) { return tavrin_fused::fma(a, b, c); }
   // The masked bits are a small integer: its conversion (as a signed one,
   // a single instruction) is exact.
   static double low_bits(double z, std::uint64_t mask) {
@@ -289,6 +279,7 @@ struct ScalarLanes {
     if (large) q = kShifter + reduce_half_pi_large(x, &rh, &rl);
   }
 };
+#endif
 
 }  // namespace tavrin_layer
 
@@ -313,6 +304,8 @@ struct ScalarLanes {
 #ifdef TAVRIN_LAYER_STEPS_EMIT
 #undef TAVRIN_LAYER_STEPS_EMIT
 
+#include "fused.h"  // its templates for the same target
+
 #ifdef HWY_NAMESPACE
 HWY_BEFORE_NAMESPACE();
 #define TAVRIN_LAYER_STEPS_NAMESPACE HWY_NAMESPACE
@@ -325,30 +318,9 @@ namespace TAVRIN_LAYER_STEPS_NAMESPACE {
 
 // ---- exact transformations (round to nearest) -------------------------------
 
-// The rounding error of s = a + b: a + b = s + e exactly (Knuth).
-template <class L>
-TAVRIN_LAYER_INLINE typename L::V sum_error(typename L::V a, typename L::V b, typename L::V s) {
-  using V = typename L::V;
-  const V w = L::sub(s, a);
-  return L::add(L::sub(a, L::sub(s, w)), L::sub(b, w));
-}
-
-// a*b = p + e exactly, by Veltkamp's split and Dekker's product (no fused
-// operation; exact while the halves' products stay normal).
-template <class L>
-TAVRIN_LAYER_INLINE void exact_product(typename L::V a, typename L::V b, typename L::V& p,
-                                       typename L::V& e) {
-  using V = typename L::V;
-  const V ca = L::mul(a, L::set(kSplit));
-  const V ah = L::sub(ca, L::sub(ca, a));
-  const V al = L::sub(a, ah);
-  const V cb = L::mul(b, L::set(kSplit));
-  const V bh = L::sub(cb, L::sub(cb, b));
-  const V bl = L::sub(b, bh);
-  p = L::mul(a, b);
-  e = L::add(L::add(L::add(L::sub(L::mul(ah, bh), p), L::mul(ah, bl)), L::mul(al, bh)),
-             L::mul(al, bl));
-}
+// The rounding error of a sum and the exact product (fused.h).
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::exact_product;
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::sum_error;
 
 // c0 + c1 z + ... + c(N-1) z^(N-1), N = 7 or 8, by Estrin's scheme: pairs
 // c_i + c_(i+1) z (c6 alone where N = 7), combined with z^2 and z^4, for a

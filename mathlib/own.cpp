@@ -21,3 +21,12 @@ extern "C" double _cos(double x) { return steps::cos<ScalarLanes>(x); }
 extern "C" void _sincos(double x, double *sin_out, double *cos_out) {
   steps::sincos<ScalarLanes>(x, *sin_out, *cos_out);
 }
+
+// The scalar kit's fused operation and its emulation, for the tests
+// (own_arrays.h).
+extern "C" double tavrin_layer_fma(double a, double b, double c) {
+  return ScalarLanes::fma(a, b, c);
+}
+extern "C" double tavrin_layer_emulated_fma(double a, double b, double c) {
+  return tavrin_fused::scalar::emulated_fma<tavrin_fused::ScalarBits>(a, b, c);
+}

@@ -108,6 +108,26 @@ void ReduceLargeN(size_t n, const double* x, double* rh, double* rl, double* q) 
   }
 }
 
+// The kit's fused multiply-add over the arrays (the instruction or its
+// emulation, as the target has it), the last partial vector through copies
+// padded with zeros.
+void FmaN(size_t n, const double* a, const double* b, const double* c, double* r) {
+  const L::D d;
+  const size_t lanes = hn::Lanes(d);
+  HWY_ALIGN double in[3][HWY_MAX_BYTES / sizeof(double)];
+  HWY_ALIGN double out[HWY_MAX_BYTES / sizeof(double)];
+  for (size_t i = 0; i < n; i += lanes) {
+    const size_t count = n - i < lanes ? n - i : lanes;
+    for (size_t j = 0; j < lanes; ++j) {
+      in[0][j] = j < count ? a[i + j] : 0.0;
+      in[1][j] = j < count ? b[i + j] : 0.0;
+      in[2][j] = j < count ? c[i + j] : 0.0;
+    }
+    hn::Store(L::fma(hn::Load(d, in[0]), hn::Load(d, in[1]), hn::Load(d, in[2])), d, out);
+    std::memcpy(r + i, out, count * sizeof(double));
+  }
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin_layer
 HWY_AFTER_NAMESPACE();
@@ -122,6 +142,7 @@ HWY_EXPORT(CosN);
 HWY_EXPORT(SincosN);
 HWY_EXPORT(CoshSinhN);
 HWY_EXPORT(ReduceLargeN);
+HWY_EXPORT(FmaN);
 }  // namespace tavrin_layer
 
 #define TAVRIN_LAYER_ARRAY(name, kernel)                       \
@@ -146,6 +167,11 @@ extern "C" void tavrin_layer_reduce_large_n(size_t n, const double* x, double* r
                                             double* q) {
   using namespace tavrin_layer;
   if (n != 0) HWY_DYNAMIC_DISPATCH(ReduceLargeN)(n, x, rh, rl, q);
+}
+extern "C" void tavrin_layer_fma_n(size_t n, const double* a, const double* b, const double* c,
+                                   double* r) {
+  using namespace tavrin_layer;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(FmaN)(n, a, b, c, r);
 }
 #endif  // HWY_ONCE
 
@@ -183,6 +209,11 @@ extern "C" void tavrin_layer_reduce_large_n(size_t n, const double* x, double* r
       q[i] = tavrin_layer::reduce_half_pi_large(v, rh + i, rl + i);
     }
   }
+}
+
+extern "C" void tavrin_layer_fma_n(size_t n, const double* a, const double* b, const double* c,
+                                   double* r) {
+  for (size_t i = 0; i < n; ++i) r[i] = tavrin_layer::ScalarLanes::fma(a[i], b[i], c[i]);
 }
 
 #endif  // TAVRIN_SUBR_HAVE_HWY

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+// The fused multiply-add of every lane kit: a*b + c rounded once, to nearest.
+// Where the target has the instruction (x86-64's AVX2 and AVX-512 targets,
+// NEON and SVE, and the scalar code of aarch64, ppc64le, s390x and riscv64)
+// the kit issues it; elsewhere (x86's SSE2 to SSE4 targets and its baseline
+// scalar code, i686, armhf) it runs emulated_fma below, which gives the same
+// bits on the operands the kernels pass it. So one operation order gives one
+// result on every target.
+//
+// emulated_fma(a, b, c), after Boldo and Melquiond (rounding to odd): a*b =
+// ph + pl exactly (Dekker's product over Veltkamp's split); c + ph = sh + sl
+// exactly (Knuth's sum); v = sl + pl rounded to odd (rounded to nearest and,
+// where that was inexact and its last bit is even, moved one ulp toward the
+// exact sum); sh + v rounded to nearest is a*b + c rounded once, since v's
+// odd last bit stands for every bit that was dropped below it. Where v is
+// zero the result is sh itself, whose zero has the sign of the exact sum.
+//
+// It is exact, bit for bit the instruction's result, in round to nearest for
+// finite a, b, c with |a|, |b| < 2^995, |c| < 2^1022 and a*b = 0 or 2^-968
+// <= |a*b| < 2^1022: then the split does not overflow, nor does c + ph, and
+// every partial product of Dekker's is an exact multiple of a normal ulp (and
+// so raises no underflow); a subnormal result is exact before its one
+// rounding, as the sums near the underflow threshold are. The kernels' uses
+// stay far inside (each states its ranges). tests/fused_test.cpp checks it
+// against the instruction on 10^8 random operands of the kernels' ranges and
+// on ties, cancellations, subnormal results and results near 2^1023. In a
+// directed rounding mode the parts are not exact and the result may differ
+// from the instruction's in its last bit.
+//
+// The first part (the scalar operation) is included once; the templates once
+// for scalar code and, inside foreach_target.h's loop, once per target.
+#ifndef TAVRIN_FUSED_H
+#define TAVRIN_FUSED_H
+
+#include <cstdint>
+#include <cstring>
+
+// Whether this compilation's scalar double arithmetic has a fused
+// multiply-add instruction (GCC and Clang define __FP_FAST_FMA where
+// __builtin_fma is one instruction).
+#if defined(__FP_FAST_FMA)
+#define TAVRIN_SCALAR_FMA_INSTRUCTION 1
+#else
+#define TAVRIN_SCALAR_FMA_INSTRUCTION 0
+#endif
+
+namespace tavrin_fused {
+
+// Veltkamp's splitting factor 2^27 + 1: 0x41A0000002000000.
+constexpr double kVeltkamp = 0x1.0000002p+27;
+#if defined(__GNUC__) || defined(__clang__)
+static_assert(__builtin_bit_cast(std::uint64_t, kVeltkamp) == 0x41A0000002000000u, "kVeltkamp");
+#endif
+
+// The operations emulated_fma needs on one double (and the base of the
+// scalar lane kits).
+struct ScalarBits {
+  using V = double;
+  using M = bool;
+  static double set(double c) { return c; }
+  static double add(double a, double b) { return a + b; }
+  static double sub(double a, double b) { return a - b; }
+  static double mul(double a, double b) { return a * b; }
+  static double div(double a, double b) { return a / b; }
+  static double neg(double v) { return -v; }
+  static bool eq(double a, double b) { return a == b; }
+  static double select(bool m, double a, double b) { return m ? a : b; }
+  static std::uint64_t bits(double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  }
+  // Where t's significand is even and e is not zero: the double next to t
+  // toward t + e (t is not zero where e is not).
+  static double odd_toward(double t, double e) {
+    const std::uint64_t u = bits(t);
+    if (e == 0.0 || (u & 1u) != 0) return t;
+    const std::uint64_t w = ((u ^ bits(e)) >> 63) != 0 ? u - 1 : u + 1;
+    double r;
+    std::memcpy(&r, &w, sizeof r);
+    return r;
+  }
+};
+
+}  // namespace tavrin_fused
+
+#endif  // TAVRIN_FUSED_H
+
+// ---- the templates, once per instruction set ---------------------------
+
+#if defined(HWY_NAMESPACE)  // after hwy/highway.h: once per target
+#if defined(TAVRIN_FUSED_TEMPLATES) == defined(HWY_TARGET_TOGGLE)
+#ifdef TAVRIN_FUSED_TEMPLATES
+#undef TAVRIN_FUSED_TEMPLATES
+#else
+#define TAVRIN_FUSED_TEMPLATES
+#endif
+#define TAVRIN_FUSED_EMIT
+#endif
+#elif !defined(TAVRIN_FUSED_SCALAR)
+#define TAVRIN_FUSED_SCALAR
+#define TAVRIN_FUSED_EMIT
+#endif
+
+#ifdef TAVRIN_FUSED_EMIT
+#undef TAVRIN_FUSED_EMIT
+
+#ifdef HWY_NAMESPACE
+HWY_BEFORE_NAMESPACE();
+#define TAVRIN_FUSED_NAMESPACE HWY_NAMESPACE
+#else
+#define TAVRIN_FUSED_NAMESPACE scalar
+#endif
+
+namespace tavrin_fused {
+namespace TAVRIN_FUSED_NAMESPACE {
+
+// The rounding error of s = a + b: a + b = s + e exactly (Knuth), in round
+// to nearest wherever s is finite.
+template <class L>
+inline typename L::V sum_error(typename L::V a, typename L::V b, typename L::V s) {
+  using V = typename L::V;
+  const V w = L::sub(s, a);
+  return L::add(L::sub(a, L::sub(s, w)), L::sub(b, w));
+}
+
+// a*b = p + e exactly by Veltkamp's split and Dekker's product, for |a|, |b|
+// < 2^995 with a*b = 0 or 2^-968 <= |a*b| < 2^1023.
+template <class L>
+inline void dekker_product(typename L::V a, typename L::V b, typename L::V& p, typename L::V& e) {
+  using V = typename L::V;
+  const V ca = L::mul(a, L::set(tavrin_fused::kVeltkamp));
+  const V ah = L::sub(ca, L::sub(ca, a));
+  const V al = L::sub(a, ah);
+  const V cb = L::mul(b, L::set(tavrin_fused::kVeltkamp));
+  const V bh = L::sub(cb, L::sub(cb, b));
+  const V bl = L::sub(b, bh);
+  p = L::mul(a, b);
+  e = L::add(L::add(L::add(L::sub(L::mul(ah, bh), p), L::mul(ah, bl)), L::mul(al, bh)),
+             L::mul(al, bl));
+}
+
+// a*b = p + e exactly: e is the fused a*b - p where the kit L has the
+// instruction (L::kFusedInstruction), else Dekker's product; the same bits,
+// both being exact for |a|, |b| < 2^995 with a*b = 0 or 2^-968 <= |a*b| <
+// 2^1023.
+template <class L>
+inline void exact_product(typename L::V a, typename L::V b, typename L::V& p, typename L::V& e) {
+  if constexpr (L::kFusedInstruction) {
+    p = L::mul(a, b);
+    e = L::fma(a, b, L::neg(p));
+  } else {
+    dekker_product<L>(a, b, p, e);
+  }
+}
+
+// a*b + c rounded once, for the operands the header names: the kit L gives
+// set, add, sub, mul, eq, select and odd_toward (the neighbour of t toward t
+// + e where t is even and e is not zero, else t).
+template <class L>
+inline typename L::V emulated_fma(typename L::V a, typename L::V b, typename L::V c) {
+  using V = typename L::V;
+  V ph, pl;
+  dekker_product<L>(a, b, ph, pl);
+  const V sh = L::add(c, ph);
+  const V sl = sum_error<L>(c, ph, sh);
+  const V t = L::add(sl, pl);
+  const V v = L::odd_toward(t, sum_error<L>(sl, pl, t));
+  return L::select(L::eq(v, L::set(0.0)), sh, L::add(sh, v));
+}
+
+}  // namespace TAVRIN_FUSED_NAMESPACE
+}  // namespace tavrin_fused
+
+#ifdef HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+#endif
+#undef TAVRIN_FUSED_NAMESPACE
+
+#endif  // TAVRIN_FUSED_EMIT
+
+// ---- the scalar operation -------------------------------------------------
+
+#if !defined(HWY_NAMESPACE) && !defined(TAVRIN_FUSED_SCALAR_OP)
+#define TAVRIN_FUSED_SCALAR_OP
+namespace tavrin_fused {
+
+// a*b + c rounded once: the instruction where this compilation has one, else
+// the emulation (exact on the operands the header names).
+inline double fma(double a, double b, double c) {
+#if TAVRIN_SCALAR_FMA_INSTRUCTION
+  return __builtin_fma(a, b, c);
+#else
+  return scalar::emulated_fma<ScalarBits>(a, b, c);
+#endif
+}
+
+}  // namespace tavrin_fused
+#endif
