@@ -24,24 +24,24 @@ namespace {
 
 // The instruction: on x86 where the CPU has FMA (else the C library's fma,
 // correctly rounded in glibc); on the other architectures the C library's
-// fma is the instruction.
+// fma is the instruction. Random operands: 10^8 natively where the
+// instruction is there, fewer under an emulator or the C library's fma.
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("fma"))) double fma_instruction(double a, double b, double c) {
   return __builtin_fma(a, b, c);
 }
-double reference_fma(double a, double b, double c) {
-  static const bool has_fma = __builtin_cpu_supports("fma");
-  return has_fma ? fma_instruction(a, b, c) : std::fma(a, b, c);
+bool has_instruction() {
+  __builtin_cpu_init();  // before the C library's constructors may have run
+  return __builtin_cpu_supports("fma");
 }
+const bool kHasInstruction = has_instruction();
+double reference_fma(double a, double b, double c) {
+  return kHasInstruction ? fma_instruction(a, b, c) : std::fma(a, b, c);
+}
+const std::size_t kRandomOperands = kHasInstruction ? 100000000 : 1000000;
 #else
 double reference_fma(double a, double b, double c) { return std::fma(a, b, c); }
-#endif
-
-// Random operands natively; fewer where the suite runs under an emulator.
-#if defined(__x86_64__) || defined(__i386__)
-constexpr std::size_t kRandomOperands = 100000000;
-#else
-constexpr std::size_t kRandomOperands = 1000000;
+const std::size_t kRandomOperands = 1000000;
 #endif
 
 struct Operands {
