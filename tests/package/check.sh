@@ -94,7 +94,7 @@ needed_by() {
   for module in $(sed -n 's/^Requires: *//p' "$root/usr/$libdir/pkgconfig/tavrin_subr.pc" | tr ',' ' '); do
     owner "$(pkg-config --path "$module")"
   done
-  for name in $(sed -n 's/.*tavrin_subrConfig\.cmake([0-9]*): *find_dependency(\([A-Za-z0-9_]*\).*/\1/p' \
+  for name in $(sed -n 's/.*tavrin_subrConfig\.cmake([0-9]*): *find_\(dependency\|package\)(\([A-Za-z0-9_]*\).*/\2/p' \
     "$build/trace.log"); do
     if [ "$name" = PkgConfig ]; then
       owner "$(sed -n 's/^PKG_CONFIG_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")"
