@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
-# CPack: `cpack -G "TGZ;DEB"` in a build directory packs what `cmake --install`
-# installs (headers, libraries, CMake package, pkg-config files, man pages,
-# licence). The .tar.gz holds all of it; the .debs install under /usr, split
+# CPack: `cpack` in a build directory packs what `cmake --install` installs
+# (headers, libraries, CMake package, pkg-config files, man pages, licence).
+# The .tar.gz holds all of it; the .debs install under /usr, split
 # as Debian splits a library: a shared build gives the runtime package
-# libtavrin-subr1 (the versioned shared libraries, nothing else) and
+# libtavrin-subr1 (the versioned shared libraries and its documents) and
 # libtavrin-subr-dev (the rest, with the unversioned .so links), a static
 # build libtavrin-subr-dev alone (with the archives). The .debs want a build
 # configured for /usr (the deb presets), where the libraries go to Debian's
