@@ -21,8 +21,10 @@
  *                  SIMD where the build has it, with the instruction set
  *                  chosen for the running CPU at the first call. w may be z
  *                  itself; any other overlap is undefined. No alignment is
- *                  needed; n = 0 touches nothing, and the pointers may then
- *                  be null. They raise the flags the scalar functions
+ *                  needed. For n > 0 both arrays must hold n elements (a
+ *                  null pointer is undefined; GCC warns where it sees one or
+ *                  a shorter array); n = 0 touches nothing, and the pointers
+ *                  may then be null. They raise the flags the scalar functions
  *                  raise over the elements (below).
  *
  * Each result is a fixed sequence of IEEE double operations over the
@@ -85,13 +87,20 @@ std::complex<double> tavrin_ccosh(std::complex<double> z);
 std::complex<double> tavrin_csin(std::complex<double> z);
 std::complex<double> tavrin_csinh(std::complex<double> z);
 std::complex<double> tavrin_cexp(std::complex<double> z);
-void tavrin_ctan_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
-void tavrin_ctanh_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
-void tavrin_ccos_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
-void tavrin_ccosh_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
-void tavrin_csin_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
-void tavrin_csinh_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
-void tavrin_cexp_n(size_t n, const std::complex<double> *z, std::complex<double> *w);
+void tavrin_ctan_n(size_t n, const std::complex<double> *z,
+                   std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_ctanh_n(size_t n, const std::complex<double> *z,
+                    std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_ccos_n(size_t n, const std::complex<double> *z,
+                   std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_ccosh_n(size_t n, const std::complex<double> *z,
+                    std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_csin_n(size_t n, const std::complex<double> *z,
+                   std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_csinh_n(size_t n, const std::complex<double> *z,
+                    std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_cexp_n(size_t n, const std::complex<double> *z,
+                   std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
@@ -104,13 +113,13 @@ double _Complex tavrin_ccosh(double _Complex z);
 double _Complex tavrin_csin(double _Complex z);
 double _Complex tavrin_csinh(double _Complex z);
 double _Complex tavrin_cexp(double _Complex z);
-void tavrin_ctan_n(size_t n, const double _Complex *z, double _Complex *w);
-void tavrin_ctanh_n(size_t n, const double _Complex *z, double _Complex *w);
-void tavrin_ccos_n(size_t n, const double _Complex *z, double _Complex *w);
-void tavrin_ccosh_n(size_t n, const double _Complex *z, double _Complex *w);
-void tavrin_csin_n(size_t n, const double _Complex *z, double _Complex *w);
-void tavrin_csinh_n(size_t n, const double _Complex *z, double _Complex *w);
-void tavrin_cexp_n(size_t n, const double _Complex *z, double _Complex *w);
+void tavrin_ctan_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_ctanh_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_ccos_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_ccosh_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_csin_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_csinh_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+void tavrin_cexp_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 #endif
 
 #endif /* TAVRIN_COMPLEX_H */

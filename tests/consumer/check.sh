@@ -137,7 +137,7 @@ cmake_consumer embed-install C -DTAVRIN_SUBR_SOURCE_DIR="$src" -DTAVRIN_SUBR_INS
 cmake --install "$work/embed-install" >/dev/null
 for f in include/tavrin_subr.h include/tavrin_subr_version.h lib/libtavrin_subr.a \
   include/tavrin_complex.h lib/libtavrin_complex.a lib/pkgconfig/tavrin_complex.pc \
-  lib/pkgconfig/tavrin_subr.pc share/man/man3/_ctans.3; do
+  lib/pkgconfig/tavrin_subr.pc share/man/man3/_ctans.3.gz; do
   [ -f "$work/embed-install-prefix/$f" ] || fail "the embedded install lacks $f"
 done
 
