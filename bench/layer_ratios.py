@@ -200,7 +200,6 @@ def complex_tables(t):
             row += f" {fl:.2f} | {libc / fl:.1f} |" if fl else " | |"
         print(row)
     print()
-    finz_tables(t, keys, targets)
     return failed
 
 
@@ -208,13 +207,13 @@ def complex_tables(t):
 FINZ_FLOOR = {"AVX2": "AVX2", "AVX3": "AVX512", "AVX3_DL": "AVX512"}
 
 
-def finz_tables(t, keys, targets):
+def finz_tables(t):
     """cexp's floor over the own layer against the same calls in SLEEF's finz
     variants, where bench_complex_batch measured them."""
-    rows = [(fn, s, n) for fn, s, n in keys if f"floor_sleef_finz_AVX2/{fn}_{s}/{n}" in t
-            or f"floor_sleef_finz_AVX512/{fn}_{s}/{n}" in t]
-    if not rows:
-        return
+    pat = re.compile(r"^floor_sleef_finz_AVX(?:2|512)/(\w+?)_(square|box)/(\d+)$")
+    rows = sorted({m.groups() for m in map(pat.match, t) if m},
+                  key=lambda k: (list(COMPLEX_SETS).index(k[1]), int(k[2])))
+    targets = [x for x in FINZ_FLOOR if any(k.startswith(f"floor_{x}/") for k in t)]
     print("cexp's floor (sincos y and e^x alone over the elements' arguments), ns per element, "
           "medians: the own layer's vector forms on the target against SLEEF's finz u10 "
           "variants (AVX2 beside AVX2, AVX-512F beside AVX3 and AVX3_DL); own/finz < 1: own "
@@ -258,6 +257,8 @@ def main():
         failed |= layer_tables(t)
     if any(k.startswith("libc_") for k in t):
         failed |= complex_tables(t)
+    if any(k.startswith("floor_sleef_finz_") for k in t):
+        finz_tables(t)
     return 1 if failed and "--strict" in sys.argv else 0
 
 
