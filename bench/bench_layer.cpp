@@ -132,18 +132,17 @@ const Function kFunctions[] = {
 std::vector<std::pair<std::string, const VectorArrays*>> vector_libraries() {
   std::vector<std::pair<std::string, const VectorArrays*>> v;
 #if BENCH_VECTOR_SLEEF || BENCH_VECTOR_LIBMVEC
-  const bool avx = __builtin_cpu_supports("avx");
-  const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  const bool avx2_fma = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   const bool avx512 = __builtin_cpu_supports("avx512f");
 #endif
 #if BENCH_VECTOR_SLEEF
-  if (avx) v.emplace_back("sleef_cinz_AVX", &bench_sleef_cinz_avx);
-  if (avx2) v.emplace_back("sleef_finz_AVX2", &bench_sleef_finz_avx2);
+  if (__builtin_cpu_supports("avx")) v.emplace_back("sleef_cinz_AVX", &bench_sleef_cinz_avx);
+  if (avx2_fma) v.emplace_back("sleef_finz_AVX2", &bench_sleef_finz_avx2);
   if (avx512) v.emplace_back("sleef_cinz_AVX512", &bench_sleef_cinz_avx512);
   if (avx512) v.emplace_back("sleef_finz_AVX512", &bench_sleef_finz_avx512);
 #endif
 #if BENCH_VECTOR_LIBMVEC
-  if (avx2) v.emplace_back("libmvec_AVX2", &bench_libmvec_avx2);
+  if (avx2_fma) v.emplace_back("libmvec_AVX2", &bench_libmvec_avx2);
   if (avx512) v.emplace_back("libmvec_AVX512", &bench_libmvec_avx512);
 #endif
   return v;
