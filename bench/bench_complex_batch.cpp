@@ -8,7 +8,11 @@
 // those lists (vector_calls_): the floor of the kernels, which call them on
 // whole vectors. On each target, the own layer's vector forms alone over
 // those lists (floor_<target>/, tavrin_layer_sincos_n and the others): the
-// floor of kernels that run the own layer on vectors.
+// floor of kernels that run the own layer on vectors; beside cexp's, the same
+// floor from SLEEF's deterministic FMA variants (floor_sleef_finz_AVX2/ and
+// floor_sleef_finz_AVX512/, Sleef_finz_sincosd4_u10avx2 and
+// Sleef_finz_expd4_u10avx2 or their 8-lane AVX-512 F forms), where SLEEF is
+// found and the CPU has the instruction set.
 //
 // Every benchmark runs over 4096 and 10^6 elements (/4096, /1000000), each
 // iteration over the next of several arrays of fresh arguments made before
@@ -47,7 +51,10 @@
 
 #if TAVRIN_BENCH_OWN_FLOOR
 #include "own_arrays.h"  // the own layer's vector forms over arrays
+#include "vector_arrays.h"
 #endif
+// cexp's floor from SLEEF's finz variants, beside the own layer's.
+#define TAVRIN_BENCH_FINZ_FLOOR (TAVRIN_BENCH_OWN_FLOOR && BENCH_VECTOR_SLEEF)
 #if TAVRIN_BENCH_SLEEF_FLOOR
 #include "sleef_arrays.h"  // SLEEF's AVX and AVX-512 variants over arrays, as the kernels call them
 #endif
@@ -244,17 +251,45 @@ void own_vector_calls(benchmark::State& state, const Pool& p) {
 }
 #endif
 
-#if TAVRIN_BENCH_SLEEF_FLOOR
-// SLEEF's vector calls alone over the lists, each padded to whole vectors: the
-// floor of a batch form over SLEEF's layer, which also sorts the elements by
-// path and computes the rest. The variants are those of the widest target
-// (AVX3 where the CPU has AVX-512 F, VL, DQ and BW, else AVX2).
+#if TAVRIN_BENCH_SLEEF_FLOOR || TAVRIN_BENCH_FINZ_FLOOR
+// A list padded with zeros to whole vectors of 8 (or 4) lanes.
 struct Padded {
   std::vector<double> v;
   explicit Padded(std::vector<double> u) : v(std::move(u)) {
     v.resize((v.size() + 7) / 8 * 8, 0.0);
   }
 };
+#endif
+
+#if TAVRIN_BENCH_FINZ_FLOOR
+// cexp's layer calls (sincos y, e^x) alone in SLEEF's finz variants over the
+// lists, each padded to whole vectors: own_vector_calls's floor for cexp with
+// SLEEF's vector functions in place of the own layer's.
+void finz_cexp_calls(benchmark::State& state, const Pool& p, const VectorArrays& finz) {
+  std::vector<Padded> sc, ex;
+  for (const Calls& c : p.calls) {
+    sc.emplace_back(c.sincos);
+    ex.emplace_back(c.exp);
+  }
+  std::vector<double> out1(p.n + 8), out2(p.n + 8);
+  std::int64_t k = 0;
+  for (auto _ : state) {
+    const size_t j = p.next(k++);
+    finz.sincos(sc[j].v.size(), sc[j].v.data(), out1.data(), out2.data());
+    finz.exp(ex[j].v.size(), ex[j].v.data(), out2.data());
+    benchmark::DoNotOptimize(out1.data());
+    benchmark::DoNotOptimize(out2.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(p.n));
+}
+#endif
+
+#if TAVRIN_BENCH_SLEEF_FLOOR
+// SLEEF's vector calls alone over the lists, each padded to whole vectors: the
+// floor of a batch form over SLEEF's layer, which also sorts the elements by
+// path and computes the rest. The variants are those of the widest target
+// (AVX3 where the CPU has AVX-512 F, VL, DQ and BW, else AVX2).
 
 void vector_calls(benchmark::State& state, const Pool& p) {
   const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
@@ -361,6 +396,20 @@ void register_all() {
             on_target(target, [&] { own_vector_calls(s, p); });
           });
 #endif
+        }
+#endif
+#if TAVRIN_BENCH_FINZ_FLOOR
+        if (std::string(f.name) == "cexp") {
+          if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+            add("floor_sleef_finz_AVX2/" + tail, [](benchmark::State& s, const Pool& p) {
+              finz_cexp_calls(s, p, bench_sleef_finz_avx2);
+            });
+          }
+          if (__builtin_cpu_supports("avx512f")) {
+            add("floor_sleef_finz_AVX512/" + tail, [](benchmark::State& s, const Pool& p) {
+              finz_cexp_calls(s, p, bench_sleef_finz_avx512);
+            });
+          }
         }
 #endif
       }

@@ -1,14 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The own math layer against the C library's and SLEEF's functions over
-// arrays, ns per element:
-//   scalar_own/F/R/N     the own layer's scalar _exp, ..., one call per element;
-//   scalar_glibc/F/R/N   glibc's exp, cosh, sinh, sin, cos, sincos, the same;
-//   vector_own_T/F/R/N   tavrin_layer_F_n over the array, dispatch restricted to
-//                        the Highway target T (AVX2, AVX3, AVX3_DL);
-//   vector_sleef_I/F/R/N SLEEF's deterministic cinz u10 variants over the array:
-//                        I = AVX (Sleef_cinz_*d4_u10avx, for the AVX2 target:
-//                        SLEEF has no deterministic AVX2 variant) or AVX512
-//                        (Sleef_cinz_*d8_u10avx512fnofma, for AVX3 and AVX3_DL).
+// The own math layer against the C library's functions and the vector
+// libraries' over arrays (vector_arrays.h), ns per element:
+//   scalar_own/F/R/N          the own layer's scalar _exp, ..., one call per
+//                             element;
+//   scalar_glibc/F/R/N        glibc's exp, cosh, sinh, sin, cos, sincos, the
+//                             same;
+//   vector_own_T/F/R/N        tavrin_layer_F_n over the array, dispatch
+//                             restricted to the Highway target T (AVX2, AVX3,
+//                             AVX3_DL);
+//   vector_sleef_cinz_I/F/R/N SLEEF's deterministic u10 variants without FMA:
+//                             I = AVX (Sleef_cinz_*d4_u10avx, beside AVX2:
+//                             SLEEF's cinz has no AVX2 variant) or AVX512
+//                             (Sleef_cinz_*d8_u10avx512fnofma, beside AVX3
+//                             and AVX3_DL);
+//   vector_sleef_finz_I/F/R/N SLEEF's deterministic u10 variants with FMA:
+//                             I = AVX2 (Sleef_finz_*d4_u10avx2) or AVX512
+//                             (Sleef_finz_*d8_u10avx512f);
+//   vector_libmvec_I/F/R/N    glibc's libmvec (4 ulp; no cosh, sinh): I = AVX2
+//                             (_ZGVdN4v_*) or AVX512 (_ZGVeN8v_*).
+// A vector library's benchmarks are registered only where the CPU has its
+// instruction set.
 // R is the range of the arguments, N the number of elements (4096, 10^6).
 //
 // Each iteration takes the next of several arrays of fresh arguments made
@@ -36,11 +47,8 @@
 #include <hwy/targets.h>
 #endif
 
-#if BENCH_LAYER_SLEEF
-#include "layer_sleef_arrays.h"
-#endif
-
 #include "bench_support.h"
+#include "vector_arrays.h"
 
 namespace {
 
@@ -93,12 +101,14 @@ using Unary = double (*)(double);
 using Array = void (*)(size_t, const double*, double*);
 using Array2 = void (*)(size_t, const double*, double*, double*);
 
-// One function in each form; sincos has its two-output forms instead.
+// One function in each form (its member of VectorArrays for the vector
+// libraries); sincos has its two-output forms instead.
 struct Function {
   const char* name;
   std::vector<const char*> ranges;
   Unary own, glibc;
-  Array own_n, sleef_avx, sleef_avx512;
+  Array own_n;
+  Array VectorArrays::*library;
 };
 
 void glibc_sincos(double x, double* s, double* c) { ::sincos(x, s, c); }
@@ -108,25 +118,35 @@ double glibc_sinh(double x) { return std::sinh(x); }
 double glibc_sin(double x) { return std::sin(x); }
 double glibc_cos(double x) { return std::cos(x); }
 
-#if BENCH_LAYER_SLEEF
-#define BENCH_SLEEF(f) bench_sleef_##f##_avx, bench_sleef_##f##_avx512
-#else
-#define BENCH_SLEEF(f) nullptr, nullptr
-#endif
-
 const std::vector<const char*> kTrig = {"pi", "1e5", "1e22"};
 const Function kFunctions[] = {
-    {"exp", {"700", "1"}, _exp, glibc_exp, tavrin_layer_exp_n, BENCH_SLEEF(exp)},
-    {"cosh", {"0.5", "20"}, _cosh, glibc_cosh, tavrin_layer_cosh_n, BENCH_SLEEF(cosh)},
-    {"sinh", {"0.5", "20"}, _sinh, glibc_sinh, tavrin_layer_sinh_n, BENCH_SLEEF(sinh)},
-    {"sin", kTrig, _sin, glibc_sin, tavrin_layer_sin_n, BENCH_SLEEF(sin)},
-    {"cos", kTrig, _cos, glibc_cos, tavrin_layer_cos_n, BENCH_SLEEF(cos)},
-    {"sincos", kTrig, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"exp", {"700", "1"}, _exp, glibc_exp, tavrin_layer_exp_n, &VectorArrays::exp},
+    {"cosh", {"0.5", "20"}, _cosh, glibc_cosh, tavrin_layer_cosh_n, &VectorArrays::cosh},
+    {"sinh", {"0.5", "20"}, _sinh, glibc_sinh, tavrin_layer_sinh_n, &VectorArrays::sinh},
+    {"sin", kTrig, _sin, glibc_sin, tavrin_layer_sin_n, &VectorArrays::sin},
+    {"cos", kTrig, _cos, glibc_cos, tavrin_layer_cos_n, &VectorArrays::cos},
+    {"sincos", kTrig, nullptr, nullptr, nullptr, nullptr},
 };
 
-#if BENCH_LAYER_SLEEF
-const Array2 kSleefSincos[2] = {bench_sleef_sincos_avx, bench_sleef_sincos_avx512};
+// The vector libraries this CPU runs, by the name of their benchmarks.
+std::vector<std::pair<std::string, const VectorArrays*>> vector_libraries() {
+  std::vector<std::pair<std::string, const VectorArrays*>> v;
+#if BENCH_VECTOR_SLEEF || BENCH_VECTOR_LIBMVEC
+  const bool avx2_fma = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  const bool avx512 = __builtin_cpu_supports("avx512f");
 #endif
+#if BENCH_VECTOR_SLEEF
+  if (__builtin_cpu_supports("avx")) v.emplace_back("sleef_cinz_AVX", &bench_sleef_cinz_avx);
+  if (avx2_fma) v.emplace_back("sleef_finz_AVX2", &bench_sleef_finz_avx2);
+  if (avx512) v.emplace_back("sleef_cinz_AVX512", &bench_sleef_cinz_avx512);
+  if (avx512) v.emplace_back("sleef_finz_AVX512", &bench_sleef_finz_avx512);
+#endif
+#if BENCH_VECTOR_LIBMVEC
+  if (avx2_fma) v.emplace_back("libmvec_AVX2", &bench_libmvec_avx2);
+  if (avx512) v.emplace_back("libmvec_AVX512", &bench_libmvec_avx512);
+#endif
+  return v;
+}
 
 // Runs body(x, iteration) once per iteration over the pool's next array.
 template <class Body>
@@ -186,10 +206,7 @@ using bench_support::on_target;
 
 void register_all() {
   const size_t kSizes[] = {4096, 1000000};
-#if BENCH_LAYER_SLEEF
-  const bool avx = __builtin_cpu_supports("avx");
-  const bool avx512 = __builtin_cpu_supports("avx512f");
-#endif
+  const auto libraries = vector_libraries();
   for (const Function& f : kFunctions) {
     const bool sc = f.own == nullptr;  // sincos
     for (const char* rn : f.ranges) {
@@ -227,21 +244,16 @@ void register_all() {
           }
         }
 #endif
-#if BENCH_LAYER_SLEEF
-        for (int w = 0; w < 2; ++w) {
-          if (!(w == 0 ? avx : avx512)) continue;
-          const std::string name =
-              std::string("vector_sleef_") + (w == 0 ? "AVX" : "AVX512") + tail;
+        for (const auto& [library, arrays] : libraries) {
+          const std::string name = "vector_" + library + tail;
           if (sc) {
-            add(name, [g = kSleefSincos[w]](benchmark::State& s, const Pool& p) {
+            add(name, [g = arrays->sincos](benchmark::State& s, const Pool& p) {
               vector_sincos(s, p, g);
             });
-          } else {
-            add(name, [g = w == 0 ? f.sleef_avx : f.sleef_avx512](
-                          benchmark::State& s, const Pool& p) { vector(s, p, g); });
+          } else if (const Array g = arrays->*f.library) {
+            add(name, [g](benchmark::State& s, const Pool& p) { vector(s, p, g); });
           }
         }
-#endif
       }
     }
   }

@@ -5,16 +5,19 @@ named on the command line, or stdin) and prints Markdown tables of medians,
 ns per element, with the CPU (from /proc/cpuinfo of the machine running this
 script: run it where the benchmark ran) and the SIMD target of each figure.
 
-bench_layer: per function, range and size, the own layer's vector form on
-each target against SLEEF's variant for it (AVX for AVX2, AVX-512 F for AVX3
-and AVX3_DL), target own <= SLEEF; the own scalar function against glibc's,
-target own <= glibc.
+bench_layer: per function, range, size and target, the own layer's vector
+form beside SLEEF's deterministic u10 variants with FMA (finz: AVX2 for
+AVX2, AVX-512 F for AVX3 and AVX3_DL) and without (cinz: AVX for AVX2,
+AVX-512 F for the others) and glibc's libmvec (AVX2, AVX-512 F), and own over
+each (target own <= cinz); the own scalar function against glibc's, target
+own <= glibc.
 
 bench_complex_batch: per function, set and size, glibc's loop, the batch form
 on each target and its speed-up over glibc (targets: 4x on AVX2, 8x on
 AVX-512), and the floor: the own layer's vector calls alone over the
 elements' arguments on the same target, with the most it allows (glibc's time
-over the floor's).
+over the floor's); for cexp, that floor against the same calls in SLEEF's finz
+variants (AVX2, AVX-512 F).
 
 Several files of the same benchmarks (runs one after another): each figure is
 the median over the runs of its medians.
@@ -67,52 +70,86 @@ def size(n):
     return "10⁶" if int(n) == 1000000 else str(int(n))
 
 
-LAYER_TARGETS = [("AVX2", "AVX"), ("AVX3", "AVX512"), ("AVX3_DL", "AVX512")]
+# Per Highway target, the vector libraries' variants beside it (the names of
+# their benchmarks): SLEEF's finz (FMA) and cinz (no FMA) u10 variants and
+# glibc's libmvec. SLEEF's cinz has no AVX2 variant: its AVX one.
+LAYER_TARGETS = {
+    "AVX2": {"finz": "sleef_finz_AVX2", "cinz": "sleef_cinz_AVX", "libmvec": "libmvec_AVX2"},
+    "AVX3": {"finz": "sleef_finz_AVX512", "cinz": "sleef_cinz_AVX512",
+             "libmvec": "libmvec_AVX512"},
+    "AVX3_DL": {"finz": "sleef_finz_AVX512", "cinz": "sleef_cinz_AVX512",
+                "libmvec": "libmvec_AVX512"},
+}
+LAYER_LIBRARIES = {"finz": "SLEEF finz", "cinz": "SLEEF cinz", "libmvec": "libmvec"}
+LAYER_ISA = {"sleef_finz_AVX2": "AVX2", "sleef_cinz_AVX": "AVX", "libmvec_AVX2": "AVX2",
+             "sleef_finz_AVX512": "AVX-512F", "sleef_cinz_AVX512": "AVX-512F",
+             "libmvec_AVX512": "AVX-512F"}
+LAYER_FUNCTIONS = ["exp", "cosh", "sinh", "sin", "cos", "sincos"]
+LAYER_RANGES = {"exp": ["700", "1"], "cosh": ["0.5", "20"], "sinh": ["0.5", "20"]}
+LAYER_RANGE_NAMES = {"700": "[-700, 700]", "1": "[-1, 1]", "0.5": "[-0.5, 0.5]",
+                     "20": "[-20, 20]", "pi": "[-π, π]", "1e5": "[-1e5, 1e5]",
+                     "1e22": "\\|x\\| 1 to 1e22"}
+
+
+def ratio(own, other, target=False):
+    """own/other, with ✓ or ✗ where it is a target (≤ 1); blank where either
+    is missing."""
+    if own is None or other is None:
+        return ""
+    r = own / other
+    return f"{r:.2f} {'✓' if r <= 1.0 else '✗'}" if target else f"{r:.2f}"
 
 
 def layer_tables(t):
     failed = False
     keys = sorted({tuple(k.split("/")[1:]) for k in t if k.startswith("scalar_own/")},
-                  key=lambda k: (["exp", "cosh", "sinh", "sin", "cos", "sincos"].index(k[0]),
-                                 k[1], int(k[2])))
-    order = {"exp": ["700", "1"], "cosh": ["0.5", "20"], "sinh": ["0.5", "20"]}
-    keys.sort(key=lambda k: (["exp", "cosh", "sinh", "sin", "cos", "sincos"].index(k[0]),
-                             order.get(k[0], ["pi", "1e5", "1e22"]).index(k[1]), int(k[2])))
-    ranges = {"700": "[-700, 700]", "1": "[-1, 1]", "0.5": "[-0.5, 0.5]", "20": "[-20, 20]",
-              "pi": "[-π, π]", "1e5": "[-1e5, 1e5]", "1e22": "\\|x\\| 1 to 1e22"}
-    targets = [(o, s) for o, s in LAYER_TARGETS
-               if any(k.startswith(f"vector_own_{o}/") for k in t)]
-    head = "| function | range | n |"
-    rule = "|---|---|---|"
-    for o, s in targets:
-        sname = "AVX" if s == "AVX" else "AVX-512F"
-        head += f" own {o} | SLEEF {sname} | own/SLEEF |"
-        rule += "---|---|---|"
-    head += " own scalar | glibc | own/glibc |"
-    rule += "---|---|---|"
-    print("Vector: ns per element, own on the Highway target against SLEEF's cinz u10 variant "
-          "(target own/SLEEF ≤ 1). Scalar: the own layer's function against glibc's, one call "
-          "per element (target own/glibc ≤ 1). Medians.")
+                  key=lambda k: (LAYER_FUNCTIONS.index(k[0]),
+                                 LAYER_RANGES.get(k[0], ["pi", "1e5", "1e22"]).index(k[1]),
+                                 int(k[2])))
+    targets = [o for o in LAYER_TARGETS if any(k.startswith(f"vector_own_{o}/") for k in t)]
+    print("Vector: ns per element, the own layer's vector form on the Highway target beside "
+          "SLEEF's deterministic u10 variants with FMA (finz) and without (cinz), and glibc's "
+          "libmvec (4 ulp; no cosh, sinh), each on the instruction set named; the ratios are "
+          "own over each (< 1: own faster; target own/cinz ≤ 1). Medians.")
     print()
+    head = "| function | range | n | target | own |"
+    rule = "|---|---|---|---|---|"
+    for lib, label in LAYER_LIBRARIES.items():
+        head += f" {label} |"
+        rule += "---|"
+    for lib in LAYER_LIBRARIES:
+        head += f" own/{lib} |"
+        rule += "---|"
     print(head)
     print(rule)
     for k in keys:
         tail = "/".join(k)
-        row = f"| {k[0]} | {ranges.get(k[1], k[1])} | {size(k[2])} |"
-        for o, s in targets:
+        for o in targets:
             own = t.get(f"vector_own_{o}/{tail}")
-            sl = t.get(f"vector_sleef_{s}/{tail}")
-            if own is None or sl is None:
-                row += " | | |"
+            if own is None:
                 continue
-            r = own / sl
-            failed |= r > 1.0
-            row += f" {own:.2f} | {sl:.2f} | {r:.2f} {'✓' if r <= 1.0 else '✗'} |"
+            row = f"| {k[0]} | {LAYER_RANGE_NAMES.get(k[1], k[1])} | {size(k[2])} | {o} | {own:.2f} |"
+            figures = {lib: t.get(f"vector_{name}/{tail}")
+                       for lib, name in LAYER_TARGETS[o].items()}
+            for lib, name in LAYER_TARGETS[o].items():
+                v = figures[lib]
+                row += f" {v:.2f} ({LAYER_ISA[name]}) |" if v is not None else " |"
+            for lib in LAYER_LIBRARIES:
+                row += f" {ratio(own, figures[lib], lib == 'cinz')} |"
+            failed |= figures["cinz"] is not None and own > figures["cinz"]
+            print(row)
+    print()
+    print("Scalar: the own layer's function against glibc's, one call per element, ns per "
+          "element (target own/glibc ≤ 1). Medians.")
+    print()
+    print("| function | range | n | own scalar | glibc | own/glibc |")
+    print("|---|---|---|---|---|---|")
+    for k in keys:
+        tail = "/".join(k)
         own, gl = t[f"scalar_own/{tail}"], t[f"scalar_glibc/{tail}"]
-        r = own / gl
-        failed |= r > 1.0
-        row += f" {own:.2f} | {gl:.2f} | {r:.2f} {'✓' if r <= 1.0 else '✗'} |"
-        print(row)
+        failed |= own > gl
+        print(f"| {k[0]} | {LAYER_RANGE_NAMES.get(k[1], k[1])} | {size(k[2])} | {own:.2f} | "
+              f"{gl:.2f} | {ratio(own, gl, True)} |")
     print()
     return failed
 
@@ -166,6 +203,43 @@ def complex_tables(t):
     return failed
 
 
+# The SLEEF finz floor beside each target's own floor (bench_complex_batch).
+FINZ_FLOOR = {"AVX2": "AVX2", "AVX3": "AVX512", "AVX3_DL": "AVX512"}
+
+
+def finz_tables(t):
+    """cexp's floor over the own layer against the same calls in SLEEF's finz
+    variants, where bench_complex_batch measured them."""
+    pat = re.compile(r"^floor_sleef_finz_AVX(?:2|512)/(\w+?)_(square|box)/(\d+)$")
+    rows = sorted({m.groups() for m in map(pat.match, t) if m},
+                  key=lambda k: (list(COMPLEX_SETS).index(k[1]), int(k[2])))
+    targets = [x for x in FINZ_FLOOR if any(k.startswith(f"floor_{x}/") for k in t)]
+    print("cexp's floor (sincos y and e^x alone over the elements' arguments), ns per element, "
+          "medians: the own layer's vector forms on the target against SLEEF's finz u10 "
+          "variants (AVX2 beside AVX2, AVX-512F beside AVX3 and AVX3_DL); own/finz < 1: own "
+          "faster.")
+    print()
+    head = "| function | set | n |"
+    rule = "|---|---|---|"
+    for x in targets:
+        isa = "AVX-512F" if FINZ_FLOOR[x] == "AVX512" else "AVX2"
+        head += f" own {x} | finz {isa} | own/finz |"
+        rule += "---|---|---|"
+    print(head)
+    print(rule)
+    for fn, s, n in rows:
+        tail = f"{fn}_{s}/{n}"
+        row = f"| {fn} | {COMPLEX_SETS[s]} | {size(n)} |"
+        for x in targets:
+            own = t.get(f"floor_{x}/{tail}")
+            finz = t.get(f"floor_sleef_finz_{FINZ_FLOOR[x]}/{tail}")
+            row += f" {own:.2f} |" if own is not None else " |"
+            row += f" {finz:.2f} |" if finz is not None else " |"
+            row += f" {ratio(own, finz)} |"
+        print(row)
+    print()
+
+
 def main():
     files = [a for a in sys.argv[1:] if not a.startswith("--")]
     runs = {}
@@ -183,6 +257,8 @@ def main():
         failed |= layer_tables(t)
     if any(k.startswith("libc_") for k in t):
         failed |= complex_tables(t)
+    if any(k.startswith("floor_sleef_finz_") for k in t):
+        finz_tables(t)
     return 1 if failed and "--strict" in sys.argv else 0
 
 
