@@ -173,8 +173,9 @@ HWY_INLINE bool all_from_exp(const double* x, size_t count) {
     exp_only = exp_only && hn::AllFalse(d, hn::Or(direct, hn::Or(large, small)));
   }
   for (; j < count; ++j) {
-    exp_only = exp_only && !(std::fabs(x[j]) <= kCchshDirect) && !(x[j] > kExpCannotOverflow) &&
-               !(x[j] < kExpStaysNormal);
+    // The quiet comparisons, as below: x[j] may be NaN.
+    exp_only = exp_only && !std::islessequal(std::fabs(x[j]), kCchshDirect) &&
+               !std::isgreater(x[j], kExpCannotOverflow) && !std::isless(x[j], kExpStaysNormal);
   }
   return exp_only;
 }
@@ -312,7 +313,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
     } else {
       for (size_t j = 0; j < count; ++j) {
         const double xj = x[i + j];
-        if (std::fabs(xj) <= kCchshDirect) {
+        if (std::islessequal(std::fabs(xj), kCchshDirect)) {
           path[j] = kDirect;
           direct_c[j] = _cosh(xj);
           direct_s[j] = _sinh(xj);
@@ -320,11 +321,11 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
           continue;
         }
         e[j] = _exp(xj);
-        if (xj > kExpCannotOverflow && exp_overflowed(xj, e[j])) {
+        if (std::isgreater(xj, kExpCannotOverflow) && exp_overflowed(xj, e[j])) {
           path[j] = kOverflowed;
           h[j] = _exp(0.5 * xj);
           any_from_half = true;
-        } else if (xj < kExpStaysNormal && exp_below_normal(e[j])) {
+        } else if (std::isless(xj, kExpStaysNormal) && exp_below_normal(e[j])) {
           path[j] = kBelowNormal;
           h[j] = _exp(0.5 * xj);
           any_from_half = true;

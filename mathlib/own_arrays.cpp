@@ -179,7 +179,7 @@ extern "C" void tavrin_layer_reduce_large_n(size_t n, const double* x, double* r
   for (size_t i = 0; i < n; ++i) {
     const double v = x[i];
     rh[i] = rl[i] = q[i] = 0.0;
-    if (std::fabs(v) >= 0x1p20 && std::fabs(v) <= DBL_MAX) {
+    if (std::isgreaterequal(std::fabs(v), 0x1p20) && std::islessequal(std::fabs(v), DBL_MAX)) {
       q[i] = tavrin_layer::reduce_half_pi_large(v, rh + i, rl + i);
     }
   }
