@@ -3,7 +3,8 @@
 // _sin, _cos, _sincos), in every rounding mode: C's Annex F special values
 // and the bounds of each path with the flags they call for, and the sine and
 // cosine of the doubles nearest multiples of pi/2 against MPFR's values
-// recorded in the table.
+// recorded in the table; e^x where it lies nearest a midpoint between
+// doubles.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -12,6 +13,7 @@
 
 #include "mathlib.h"
 #include "support/bits.h"
+#include "support/exp_near_midpoints.h"
 #include "support/layer_special_cases.h"
 #include "support/near_multiples_of_half_pi.h"
 
@@ -74,6 +76,26 @@ TEST(OwnLayer, SinCosNearestMultiplesOfHalfPiInEveryMode) {
         EXPECT_SAME_BITS(s, ss);
         EXPECT_SAME_BITS(c, cc);
       }
+    }
+  }
+}
+
+// Where e^x lies within 2^-26 ulp of a midpoint (exp_midpoints, near
+// multiples of ln2/16, where the layer's value before its last rounding is
+// nearly exact), the last bits of the reduced argument decide the rounding:
+// _exp gives the correctly rounded value wherever it did when the search ran
+// (236 of the 259), the other neighbour nowhere beyond it (within 0.5 + 2^-26
+// ulp, as the layer's bound allows).
+TEST(OwnLayer, ExpNearMidpoints) {
+  for (const ExpNearMidpoint& row : kExpNearMidpoints) {
+    SCOPED_TRACE(describe(row.x));
+    const double y = _exp(row.x);
+    if (row.own_rounds) {
+      EXPECT_SAME_BITS(row.rounded, y);
+    } else {
+      const double toward = row.position < 0 ? -HUGE_VAL : HUGE_VAL;
+      EXPECT_TRUE(same_bits(row.rounded, y) || same_bits(std::nextafter(row.rounded, toward), y))
+          << describe(y);
     }
   }
 }
