@@ -55,10 +55,12 @@ struct VectorLanes : VectorLanesBase {
   // [-2^31, 2^31 - 1], then truncated. Clamped, every lane is in the 32-bit
   // range, where truncation is exact and equals the conversion through an
   // integer; no lane is converted out of range. Where q is NaN (x is NaN)
-  // Min and Max differ between targets, but the result x - t*P is NaN
-  // whatever t is.
+  // it is taken as 0 first, since Min and Max of a NaN raise invalid on some
+  // targets (and differ between them); the result x - t*P is NaN whatever t
+  // is.
   static V saturating_multiple(V q) {
-    return hn::Trunc(hn::Min(hn::Max(q, set(kMultipleMin)), set(kMultipleMax)));
+    const V clean = hn::IfThenZeroElse(hn::IsNaN(q), q);
+    return hn::Trunc(hn::Min(hn::Max(clean, set(kMultipleMin)), set(kMultipleMax)));
   }
 };
 
@@ -159,7 +161,8 @@ void CtansN(size_t n, const double* z, double* out_d) {
 }
 
 // Whether every argument of x[0..count) takes the pair from e = _exp(x),
-// tested with vector comparisons (NaN fails all three, as in _cchsh).
+// tested with the kit's quiet comparisons (NaN fails all three, as in
+// _cchsh, and raises nothing).
 HWY_INLINE bool all_from_exp(const double* x, size_t count) {
   const D d;
   const size_t lanes = hn::Lanes(d);
@@ -167,9 +170,9 @@ HWY_INLINE bool all_from_exp(const double* x, size_t count) {
   size_t j = 0;
   for (; j + lanes <= count; j += lanes) {
     const V v = hn::LoadU(d, x + j);
-    const auto direct = hn::Le(hn::Abs(v), hn::Set(d, kCchshDirect));
-    const auto large = hn::Gt(v, hn::Set(d, kExpCannotOverflow));
-    const auto small = hn::Lt(v, hn::Set(d, kExpStaysNormal));
+    const auto direct = VectorLanes::le(hn::Abs(v), hn::Set(d, kCchshDirect));
+    const auto large = VectorLanes::gt(v, hn::Set(d, kExpCannotOverflow));
+    const auto small = VectorLanes::lt(v, hn::Set(d, kExpStaysNormal));
     exp_only = exp_only && hn::AllFalse(d, hn::Or(direct, hn::Or(large, small)));
   }
   for (; j < count; ++j) {
@@ -212,12 +215,14 @@ HWY_INLINE V from_raw(Raw raw) {
 // overflowed for a finite x or is below the smallest normal.
 HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
   const D d;
-  // exp_overflowed and exp_below_normal of steps.h, per lane.
+  // exp_overflowed and exp_below_normal of steps.h, per lane, by the kit's
+  // quiet comparisons (v may be NaN).
+  using L = VectorLanes;
   const auto overflowed =
-      hn::And(hn::Gt(v, hn::Set(d, kExpCannotOverflow)),
-              hn::And(hn::Eq(e, hn::Set(d, HUGE_VAL)), hn::Lt(v, hn::Set(d, HUGE_VAL))));
+      hn::And(L::gt(v, hn::Set(d, kExpCannotOverflow)),
+              hn::And(hn::Eq(e, hn::Set(d, HUGE_VAL)), L::lt(v, hn::Set(d, HUGE_VAL))));
   const auto below_normal =
-      hn::And(hn::Lt(v, hn::Set(d, kExpStaysNormal)), hn::Lt(e, hn::Set(d, kSmallestNormal)));
+      hn::And(L::lt(v, hn::Set(d, kExpStaysNormal)), L::lt(e, hn::Set(d, kSmallestNormal)));
   if (!hn::AllFalse(d, hn::Or(overflowed, below_normal))) {
     const V h = TAVRIN_LAYER_VECTORS(exp, hn::Mul(hn::Set(d, 0.5), v));
     const V half_ex = half_exp_from_half<VectorLanes>(h);
@@ -227,7 +232,7 @@ HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
     cv = hn::IfThenElse(below_normal, half_enx, cv);
     sv = hn::IfThenElse(below_normal, hn::Neg(half_enx), sv);
   }
-  const auto direct = hn::Le(hn::Abs(v), hn::Set(d, kCchshDirect));
+  const auto direct = L::le(hn::Abs(v), hn::Set(d, kCchshDirect));
   if (!hn::AllFalse(d, direct)) {
     // The other lanes' values are not kept: they compute on 0, so that the
     // vector takes only the small arguments' path.

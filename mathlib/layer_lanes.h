@@ -26,34 +26,6 @@ namespace HWY_NAMESPACE {
 struct VectorLanes : LaneArithmetic {
   using DI = hwy::HWY_NAMESPACE::RebindToSigned<D>;
   using DU = hwy::HWY_NAMESPACE::RebindToUnsigned<D>;
-#if !(HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2)
-  // The quiet comparisons, as the scalar kit's: the templates compare the
-  // argument itself, which may be NaN. AVX2's and AVX-512's comparisons are
-  // quiet (the _OQ predicates); SSE's cmplt and cmple, Arm's fcmgt and fcmge
-  // and the portable target's < signal invalid for a NaN operand. There the
-  // NaN lanes are compared as 0 and give false.
-  static M unordered(V a, V b) {
-    return hwy::HWY_NAMESPACE::Or(hwy::HWY_NAMESPACE::IsNaN(a), hwy::HWY_NAMESPACE::IsNaN(b));
-  }
-  template <class Compare>
-  static M quietly(V a, V b, Compare compare) {
-    namespace hn = hwy::HWY_NAMESPACE;
-    const M u = unordered(a, b);
-    return hn::AndNot(u, compare(hn::IfThenZeroElse(u, a), hn::IfThenZeroElse(u, b)));
-  }
-  static M lt(V a, V b) {
-    return quietly(a, b, [](V p, V q) { return LaneArithmetic::lt(p, q); });
-  }
-  static M le(V a, V b) {
-    return quietly(a, b, [](V p, V q) { return LaneArithmetic::le(p, q); });
-  }
-  static M gt(V a, V b) {
-    return quietly(a, b, [](V p, V q) { return LaneArithmetic::gt(p, q); });
-  }
-  static M ge(V a, V b) {
-    return quietly(a, b, [](V p, V q) { return LaneArithmetic::ge(p, q); });
-  }
-#endif
   // Without a conversion instruction (AVX2 has none for 64-bit integers):
   // the masked bits ORed into 2^52's pattern are the double 2^52 + j, and
   // the subtraction of 2^52 is exact.
