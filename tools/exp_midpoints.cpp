@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,17 +44,6 @@ namespace steps = tavrin_layer::scalar;
 // measured; those within kKept by MPFR's are kept.
 constexpr double kCandidate = 0x1p-22;
 constexpr double kKept = 0x1p-26;
-
-std::uint64_t bits_of(double x) {
-  std::uint64_t u;
-  std::memcpy(&u, &x, sizeof u);
-  return u;
-}
-double from_bits(std::uint64_t u) {
-  double x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
 
 // How far th + tail (|tail| < |th|) lies from the midpoint between the
 // doubles either side of it, in ulp of the side it lies on.
@@ -104,9 +92,9 @@ std::vector<Found> search(long span, unsigned threads) {
     long tried = 0;
     for (long k; (k = next++) <= k_hi;) {
       if (k == 0) continue;
-      const std::uint64_t centre = bits_of(static_cast<double>(k) * kLn2Over16);
-      for (long i = -span; i <= span; ++i) {
-        const double x = from_bits(centre + static_cast<std::uint64_t>(i));
+      double x = static_cast<double>(k) * kLn2Over16;
+      for (long i = 0; i < span; ++i) x = std::nextafter(x, -HUGE_VAL);
+      for (long i = -span; i <= span; ++i, x = std::nextafter(x, HUGE_VAL)) {
         if (layer_distance(x) >= kCandidate) continue;
         ++tried;
         const Found f = measure(x);
