@@ -51,6 +51,31 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // The lane kit of a vector of doubles.
 struct VectorLanes : VectorLanesBase {
+#if !(HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2)
+  // The quiet comparisons, as the scalar kit's: the routines compare their
+  // arguments, which may be NaN. AVX2's and AVX-512's comparisons are quiet
+  // (the _OQ predicates); SSE's cmplt and cmple, Arm's fcmgt and fcmge and
+  // the portable target's < signal invalid for a NaN operand: there the NaN
+  // lanes are compared as 0 and give false.
+  template <class Compare>
+  static M quietly(V a, V b, Compare compare) {
+    const M unordered = hn::Or(hn::IsNaN(a), hn::IsNaN(b));
+    return hn::AndNot(unordered,
+                      compare(hn::IfThenZeroElse(unordered, a), hn::IfThenZeroElse(unordered, b)));
+  }
+  static M lt(V a, V b) {
+    return quietly(a, b, [](V p, V q) { return hn::Lt(p, q); });
+  }
+  static M le(V a, V b) {
+    return quietly(a, b, [](V p, V q) { return hn::Le(p, q); });
+  }
+  static M gt(V a, V b) {
+    return quietly(a, b, [](V p, V q) { return hn::Gt(p, q); });
+  }
+  static M ge(V a, V b) {
+    return quietly(a, b, [](V p, V q) { return hn::Ge(p, q); });
+  }
+#endif
   // The scalar form's saturating multiple without an integer: q clamped to
   // [-2^31, 2^31 - 1], then truncated. Clamped, every lane is in the 32-bit
   // range, where truncation is exact and equals the conversion through an
@@ -199,7 +224,14 @@ constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
     return from_raw(TAVRIN_SLEEF_VECTOR(f)(arg.raw)); \
   }(v)
 #elif defined(TAVRIN_OWN_VECTOR)
-#define TAVRIN_LAYER_VECTORS(f, v) TAVRIN_OWN_VECTOR(f)(v)
+// (NaN lanes apart, for the targets whose comparisons signal.)
+#define TAVRIN_LAYER_VECTORS(f, v)                                         \
+  [&](const V arg) {                                                       \
+    V r;                                                                   \
+    tavrin_layer::HWY_NAMESPACE::nan_lanes_apart(                          \
+        arg, [](const V u, V& out) { out = TAVRIN_OWN_VECTOR(f)(u); }, r); \
+    return r;                                                              \
+  }(v)
 #endif
 
 #ifdef TAVRIN_LAYER_VECTORS

@@ -25,37 +25,10 @@ struct LaneArithmetic {
   static V sub(V a, V b) { return hwy::HWY_NAMESPACE::Sub(a, b); }
   static V mul(V a, V b) { return hwy::HWY_NAMESPACE::Mul(a, b); }
   static V div(V a, V b) { return hwy::HWY_NAMESPACE::Div(a, b); }
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
-  // AVX2's and AVX-512's comparisons are quiet (the _OQ predicates): a NaN
-  // operand gives false without the invalid flag.
   static M lt(V a, V b) { return hwy::HWY_NAMESPACE::Lt(a, b); }
   static M le(V a, V b) { return hwy::HWY_NAMESPACE::Le(a, b); }
   static M gt(V a, V b) { return hwy::HWY_NAMESPACE::Gt(a, b); }
   static M ge(V a, V b) { return hwy::HWY_NAMESPACE::Ge(a, b); }
-#else
-  // The quiet comparisons, as the scalar kits': the templates compare the
-  // arguments themselves, which may be NaN. SSE's cmplt and cmple, Arm's
-  // fcmgt and fcmge and the portable target's < signal invalid for a NaN
-  // operand: the NaN lanes are compared as 0 and give false.
-  template <class Compare>
-  static M quietly(V a, V b, Compare compare) {
-    namespace hn = hwy::HWY_NAMESPACE;
-    const M u = hn::Or(hn::IsNaN(a), hn::IsNaN(b));
-    return hn::AndNot(u, compare(hn::IfThenZeroElse(u, a), hn::IfThenZeroElse(u, b)));
-  }
-  static M lt(V a, V b) {
-    return quietly(a, b, [](V p, V q) { return hwy::HWY_NAMESPACE::Lt(p, q); });
-  }
-  static M le(V a, V b) {
-    return quietly(a, b, [](V p, V q) { return hwy::HWY_NAMESPACE::Le(p, q); });
-  }
-  static M gt(V a, V b) {
-    return quietly(a, b, [](V p, V q) { return hwy::HWY_NAMESPACE::Gt(p, q); });
-  }
-  static M ge(V a, V b) {
-    return quietly(a, b, [](V p, V q) { return hwy::HWY_NAMESPACE::Ge(p, q); });
-  }
-#endif
   static M eq(V a, V b) { return hwy::HWY_NAMESPACE::Eq(a, b); }
   static M ne(V a, V b) { return hwy::HWY_NAMESPACE::Ne(a, b); }
   static M both(M m, M n) { return hwy::HWY_NAMESPACE::And(m, n); }
