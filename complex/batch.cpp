@@ -51,14 +51,41 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // The lane kit of a vector of doubles.
 struct VectorLanes : VectorLanesBase {
+#if !(HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2)
+  // The quiet comparisons, as the scalar kit's: the routines compare their
+  // arguments, which may be NaN. AVX2's and AVX-512's comparisons are quiet
+  // (the _OQ predicates); SSE's cmplt and cmple, Arm's fcmgt and fcmge and
+  // the portable target's < signal invalid for a NaN operand: there the NaN
+  // lanes are compared as 0 and give false.
+  template <class Compare>
+  static M quietly(V a, V b, Compare compare) {
+    const M unordered = hn::Or(hn::IsNaN(a), hn::IsNaN(b));
+    return hn::AndNot(unordered,
+                      compare(hn::IfThenZeroElse(unordered, a), hn::IfThenZeroElse(unordered, b)));
+  }
+  static M lt(V a, V b) {
+    return quietly(a, b, [](V p, V q) { return hn::Lt(p, q); });
+  }
+  static M le(V a, V b) {
+    return quietly(a, b, [](V p, V q) { return hn::Le(p, q); });
+  }
+  static M gt(V a, V b) {
+    return quietly(a, b, [](V p, V q) { return hn::Gt(p, q); });
+  }
+  static M ge(V a, V b) {
+    return quietly(a, b, [](V p, V q) { return hn::Ge(p, q); });
+  }
+#endif
   // The scalar form's saturating multiple without an integer: q clamped to
   // [-2^31, 2^31 - 1], then truncated. Clamped, every lane is in the 32-bit
   // range, where truncation is exact and equals the conversion through an
   // integer; no lane is converted out of range. Where q is NaN (x is NaN)
-  // Min and Max differ between targets, but the result x - t*P is NaN
-  // whatever t is.
+  // it is taken as 0 first, since Min and Max of a NaN raise invalid on some
+  // targets (and differ between them); the result x - t*P is NaN whatever t
+  // is.
   static V saturating_multiple(V q) {
-    return hn::Trunc(hn::Min(hn::Max(q, set(kMultipleMin)), set(kMultipleMax)));
+    const V clean = hn::IfThenZeroElse(hn::IsNaN(q), q);
+    return hn::Trunc(hn::Min(hn::Max(clean, set(kMultipleMin)), set(kMultipleMax)));
   }
 };
 
@@ -159,7 +186,8 @@ void CtansN(size_t n, const double* z, double* out_d) {
 }
 
 // Whether every argument of x[0..count) takes the pair from e = _exp(x),
-// tested with vector comparisons (NaN fails all three, as in _cchsh).
+// tested with the kit's quiet comparisons (NaN fails all three, as in
+// _cchsh, and raises nothing).
 HWY_INLINE bool all_from_exp(const double* x, size_t count) {
   const D d;
   const size_t lanes = hn::Lanes(d);
@@ -167,14 +195,15 @@ HWY_INLINE bool all_from_exp(const double* x, size_t count) {
   size_t j = 0;
   for (; j + lanes <= count; j += lanes) {
     const V v = hn::LoadU(d, x + j);
-    const auto direct = hn::Le(hn::Abs(v), hn::Set(d, kCchshDirect));
-    const auto large = hn::Gt(v, hn::Set(d, kExpCannotOverflow));
-    const auto small = hn::Lt(v, hn::Set(d, kExpStaysNormal));
+    const auto direct = VectorLanes::le(hn::Abs(v), hn::Set(d, kCchshDirect));
+    const auto large = VectorLanes::gt(v, hn::Set(d, kExpCannotOverflow));
+    const auto small = VectorLanes::lt(v, hn::Set(d, kExpStaysNormal));
     exp_only = exp_only && hn::AllFalse(d, hn::Or(direct, hn::Or(large, small)));
   }
   for (; j < count; ++j) {
-    exp_only = exp_only && !(std::fabs(x[j]) <= kCchshDirect) && !(x[j] > kExpCannotOverflow) &&
-               !(x[j] < kExpStaysNormal);
+    // The quiet comparisons, as below: x[j] may be NaN.
+    exp_only = exp_only && !std::islessequal(std::fabs(x[j]), kCchshDirect) &&
+               !std::isgreater(x[j], kExpCannotOverflow) && !std::isless(x[j], kExpStaysNormal);
   }
   return exp_only;
 }
@@ -195,7 +224,14 @@ constexpr size_t kChunk = kMaxLanes > 64 ? kMaxLanes : 64;
     return from_raw(TAVRIN_SLEEF_VECTOR(f)(arg.raw)); \
   }(v)
 #elif defined(TAVRIN_OWN_VECTOR)
-#define TAVRIN_LAYER_VECTORS(f, v) TAVRIN_OWN_VECTOR(f)(v)
+// (NaN lanes apart, for the targets whose comparisons signal.)
+#define TAVRIN_LAYER_VECTORS(f, v)                                         \
+  [&](const V arg) {                                                       \
+    V r;                                                                   \
+    tavrin_layer::HWY_NAMESPACE::nan_lanes_apart(                          \
+        arg, [](const V u, V& out) { out = TAVRIN_OWN_VECTOR(f)(u); }, r); \
+    return r;                                                              \
+  }(v)
 #endif
 
 #ifdef TAVRIN_LAYER_VECTORS
@@ -211,12 +247,14 @@ HWY_INLINE V from_raw(Raw raw) {
 // overflowed for a finite x or is below the smallest normal.
 HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
   const D d;
-  // exp_overflowed and exp_below_normal of steps.h, per lane.
+  // exp_overflowed and exp_below_normal of steps.h, per lane, by the kit's
+  // quiet comparisons (v may be NaN).
+  using L = VectorLanes;
   const auto overflowed =
-      hn::And(hn::Gt(v, hn::Set(d, kExpCannotOverflow)),
-              hn::And(hn::Eq(e, hn::Set(d, HUGE_VAL)), hn::Lt(v, hn::Set(d, HUGE_VAL))));
+      hn::And(L::gt(v, hn::Set(d, kExpCannotOverflow)),
+              hn::And(hn::Eq(e, hn::Set(d, HUGE_VAL)), L::lt(v, hn::Set(d, HUGE_VAL))));
   const auto below_normal =
-      hn::And(hn::Lt(v, hn::Set(d, kExpStaysNormal)), hn::Lt(e, hn::Set(d, kSmallestNormal)));
+      hn::And(L::lt(v, hn::Set(d, kExpStaysNormal)), L::lt(e, hn::Set(d, kSmallestNormal)));
   if (!hn::AllFalse(d, hn::Or(overflowed, below_normal))) {
     const V h = TAVRIN_LAYER_VECTORS(exp, hn::Mul(hn::Set(d, 0.5), v));
     const V half_ex = half_exp_from_half<VectorLanes>(h);
@@ -226,7 +264,7 @@ HWY_NOINLINE void other_paths(V v, V e, V& cv, V& sv) {
     cv = hn::IfThenElse(below_normal, half_enx, cv);
     sv = hn::IfThenElse(below_normal, hn::Neg(half_enx), sv);
   }
-  const auto direct = hn::Le(hn::Abs(v), hn::Set(d, kCchshDirect));
+  const auto direct = L::le(hn::Abs(v), hn::Set(d, kCchshDirect));
   if (!hn::AllFalse(d, direct)) {
     // The other lanes' values are not kept: they compute on 0, so that the
     // vector takes only the small arguments' path.
@@ -312,7 +350,7 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
     } else {
       for (size_t j = 0; j < count; ++j) {
         const double xj = x[i + j];
-        if (std::fabs(xj) <= kCchshDirect) {
+        if (std::islessequal(std::fabs(xj), kCchshDirect)) {
           path[j] = kDirect;
           direct_c[j] = _cosh(xj);
           direct_s[j] = _sinh(xj);
@@ -320,11 +358,11 @@ void CchshN(size_t n, const double* x, double* c, double* s) {
           continue;
         }
         e[j] = _exp(xj);
-        if (xj > kExpCannotOverflow && exp_overflowed(xj, e[j])) {
+        if (std::isgreater(xj, kExpCannotOverflow) && exp_overflowed(xj, e[j])) {
           path[j] = kOverflowed;
           h[j] = _exp(0.5 * xj);
           any_from_half = true;
-        } else if (xj < kExpStaysNormal && exp_below_normal(e[j])) {
+        } else if (std::isless(xj, kExpStaysNormal) && exp_below_normal(e[j])) {
           path[j] = kBelowNormal;
           h[j] = _exp(0.5 * xj);
           any_from_half = true;

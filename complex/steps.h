@@ -80,12 +80,12 @@ TAVRIN_BITS_ARE(kSmallestNormal, 0x0010000000000000u);
 
 // For x > 709: _exp(x) overflowed although x is finite (x in about (709.78,
 // 710.48]); both values then come from h = _exp(x/2).
-inline bool exp_overflowed(double x, double e) { return e == HUGE_VAL && x < HUGE_VAL; }
+inline bool exp_overflowed(double x, double e) { return e == HUGE_VAL && std::isless(x, HUGE_VAL); }
 
 // For x < -708: _exp(x) is below the smallest normal double (from about
 // x = -708.40, and +0 from -745.13 and for -inf); both values then come from
 // h = _exp(x/2).
-inline bool exp_below_normal(double e) { return e < kSmallestNormal; }
+inline bool exp_below_normal(double e) { return std::isless(e, kSmallestNormal); }
 
 // The lane kit of a single double.
 struct ScalarLanes {
@@ -96,8 +96,9 @@ struct ScalarLanes {
   static double sub(double a, double b) { return a - b; }
   static double mul(double a, double b) { return a * b; }
   static double div(double a, double b) { return a / b; }
-  static bool gt(double a, double b) { return a > b; }
-  static bool ge(double a, double b) { return a >= b; }
+  // The quiet comparisons: a NaN operand gives false without raising invalid.
+  static bool gt(double a, double b) { return std::isgreater(a, b); }
+  static bool ge(double a, double b) { return std::isgreaterequal(a, b); }
   static double select(bool m, double a, double b) { return m ? a : b; }
   static double abs(double v) { return std::fabs(v); }
   // q truncated toward zero into a 32-bit integer, saturating: q >= 2^31 - 1
@@ -105,8 +106,9 @@ struct ScalarLanes {
   // reach the conversion, so it is defined for every double. The vector form
   // (batch.cpp) clamps and truncates in doubles, to the same value.
   static double saturating_multiple(double q) {
-    if (q >= kMultipleMax) return kMultipleMax;
-    if (q >= kMultipleMin) return static_cast<double>(static_cast<std::int32_t>(q));
+    if (std::isgreaterequal(q, kMultipleMax)) return kMultipleMax;
+    if (std::isgreaterequal(q, kMultipleMin))
+      return static_cast<double>(static_cast<std::int32_t>(q));
     return kMultipleMin;
   }
 };

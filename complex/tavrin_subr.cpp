@@ -134,17 +134,17 @@ void cchsh_below_normal(double x, double *cosh_out, double *sinh_out) {
 extern "C" void _cchsh(double x, double *cosh_out, double *sinh_out) {
   // The first path is laid out straight through: the other way round it
   // measured 10% above its bare cost, while the second path costs the same
-  // either way.
-  if (TAVRIN_LIKELY(std::fabs(x) <= tavrin::kCchshDirect)) {
+  // either way. The comparisons are the quiet ones: x may be NaN.
+  if (TAVRIN_LIKELY(std::islessequal(std::fabs(x), tavrin::kCchshDirect))) {
     *cosh_out = _cosh(x);
     *sinh_out = _sinh(x);
     return;
   }
-  if (x > tavrin::kExpCannotOverflow) {
+  if (std::isgreater(x, tavrin::kExpCannotOverflow)) {
     cchsh_large(x, cosh_out, sinh_out);
     return;
   }
-  if (x < tavrin::kExpStaysNormal) {
+  if (std::isless(x, tavrin::kExpStaysNormal)) {
     cchsh_below_normal(x, cosh_out, sinh_out);
     return;
   }

@@ -965,7 +965,7 @@ struct TanFamily {
         if (!hn::AllFalse(d, hn::Or(far, hn::AndNot(serves, series)))) {
           for (size_t j = k; j < k + lanes && j < n; ++j) {
             if (!tan_cancels<ScalarLanes>(sum[j], c2a[j])) continue;
-            if (std::fabs(a[j]) <= kSeriesReduces &&
+            if (std::islessequal(std::fabs(a[j]), kSeriesReduces) &&
                 tan_series_serves<ScalarLanes>(a[j], s2a[j], final_d[j])) {
               continue;
             }
@@ -1143,8 +1143,12 @@ class HeldFlags {
 };
 
 // Whether a part may come with a held flag: NaN, infinite, or below 2^-1021
-// in magnitude (zero and the subnormals included).
-HWY_INLINE bool may_witness(double v) { return !(std::fabs(v) >= 0x1p-1021) || std::isinf(v); }
+// in magnitude (zero and the subnormals included). The comparison is the
+// quiet one: an ordered >= of a NaN may raise invalid (GCC emits a
+// signalling compare), which the search would take for the element's own.
+HWY_INLINE bool may_witness(double v) {
+  return !std::isgreaterequal(std::fabs(v), 0x1p-1021) || std::isinf(v);
+}
 
 // The function F over the array: z rotated by i first where kRotateIn (cos,
 // sin, tanh from cosh, sinh, tan), the result by -i where kRotateOut (sin,

@@ -107,6 +107,32 @@ struct VectorLanes : LaneArithmetic {
   }
 };
 
+// f(v, outs...) for a vector whose lanes may be NaN. The kit's comparisons
+// are the target's: quiet on AVX2 and AVX-512 (the _OQ predicates), but
+// SSE's cmplt and cmple, Arm's fcmgt and fcmge and the portable target's <
+// signal invalid for a NaN operand. There a vector with NaN lanes is
+// computed with 0 in them, and they take v + 0: the NaN each of the layer's
+// functions gives, quiet (invalid for a signalling NaN, as the scalar
+// functions raise). One test per vector, rather than two more operations per
+// comparison: with quiet comparisons in the kit, cosh over [-0.5, 0.5] took
+// 8.2 us per 4096 elements on SSE4 against 5.2 (bench_layer, AMD EPYC Zen 5,
+// medians of 7); this way 5.4.
+template <class F, class... Out>
+HWY_INLINE void nan_lanes_apart(VectorLanes::V v, F f, Out&... outs) {
+#if !(HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2)
+  namespace hn = hwy::HWY_NAMESPACE;
+  const VectorLanes::D d;
+  const auto nan = hn::IsNaN(v);
+  if (!hn::AllFalse(d, nan)) {
+    f(hn::IfThenZeroElse(nan, v), outs...);
+    const VectorLanes::V quiet = hn::Add(v, hn::Zero(d));
+    ((outs = hn::IfThenElse(nan, quiet, outs)), ...);
+    return;
+  }
+#endif
+  f(v, outs...);
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin_layer
 HWY_AFTER_NAMESPACE();

@@ -33,8 +33,9 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 using L = VectorLanes;
 
-// f(v, outs...) over the array in whole vectors; the inputs of a vector are
-// loaded before its outputs are stored.
+// f(v, outs...) over the array in whole vectors, NaN lanes apart
+// (nan_lanes_apart); the inputs of a vector are loaded before its outputs
+// are stored.
 template <class F>
 HWY_INLINE void over_array(size_t n, const double* x, double* y, double* z, F f) {
   const L::D d;
@@ -42,7 +43,7 @@ HWY_INLINE void over_array(size_t n, const double* x, double* y, double* z, F f)
   size_t i = 0;
   for (; i + lanes <= n; i += lanes) {
     L::V a, b;
-    f(hn::LoadU(d, x + i), a, b);
+    nan_lanes_apart(hn::LoadU(d, x + i), f, a, b);
     hn::StoreU(a, d, y + i);
     if (z != nullptr) hn::StoreU(b, d, z + i);
   }
@@ -52,7 +53,7 @@ HWY_INLINE void over_array(size_t n, const double* x, double* y, double* z, F f)
   HWY_ALIGN double out_b[HWY_MAX_BYTES / sizeof(double)];
   std::memcpy(in, x + i, (n - i) * sizeof(double));
   L::V a, b;
-  f(hn::Load(d, in), a, b);
+  nan_lanes_apart(hn::Load(d, in), f, a, b);
   hn::Store(a, d, out_a);
   hn::Store(b, d, out_b);
   std::memcpy(y + i, out_a, (n - i) * sizeof(double));
@@ -205,7 +206,7 @@ extern "C" void tavrin_layer_reduce_large_n(size_t n, const double* x, double* r
   for (size_t i = 0; i < n; ++i) {
     const double v = x[i];
     rh[i] = rl[i] = q[i] = 0.0;
-    if (std::fabs(v) >= 0x1p20 && std::fabs(v) <= DBL_MAX) {
+    if (std::isgreaterequal(std::fabs(v), 0x1p20) && std::islessequal(std::fabs(v), DBL_MAX)) {
       q[i] = tavrin_layer::reduce_half_pi_large(v, rh + i, rl + i);
     }
   }

@@ -52,7 +52,7 @@ constexpr double kExpClean = 1024.0;
 template <class F>
 void with_own_flags(double x, double clean, double *r1, double *r2, F f) {
   const tavrin::RoundToNearest nearest;
-  if (!(std::fabs(x) > clean)) {
+  if (!std::isgreater(std::fabs(x), clean)) {
     f(r1, r2);
     return;
   }
@@ -64,7 +64,7 @@ void with_own_flags(double x, double clean, double *r1, double *r2, F f) {
   for (const double r : {*r1, *r2}) {
     if (std::isnan(r) && !std::isnan(x)) raise |= FE_INVALID;
     if (std::isinf(r) && std::isfinite(x)) raise |= FE_OVERFLOW;
-    if (std::fabs(r) < DBL_MIN) raise |= FE_UNDERFLOW;
+    if (std::isless(std::fabs(r), DBL_MIN)) raise |= FE_UNDERFLOW;
   }
   if (std::isnan(x) || std::isinf(x)) raise &= FE_INVALID;
   std::feraiseexcept(raise);

@@ -7,6 +7,7 @@
 // dispatch chose.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <complex>
 #include <cstdint>
 #include <limits>
@@ -281,6 +282,50 @@ std::int64_t target_of_dispatch() {
 // tavrin_subr_batch_target names the target whose kernels the batch forms
 // run: the best this CPU supports without restriction, and under each
 // restriction the one allowed.
+// An element with a NaN beside ordinary and huge ones: the batch forms raise
+// invalid where the scalar routines over the same elements do (where they
+// compare or clamp the NaN quietly, neither does). Min and Max of a NaN, and
+// SSE's and Arm's ordered comparisons, raise it.
+TEST(BatchMatchesScalar, NanElementsRaiseTheScalarRoutinesInvalid) {
+  const auto invalid_of = [](auto call) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    call();
+    const int raised = std::fetestexcept(FE_INVALID);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return raised;
+  };
+  const std::vector<double> x = {1.0, kNaN, 0.3, -kNaN, 2.5,   1e300,
+                                 0.7, 3.0,  0.1, 700.0, -kNaN, -720.0};
+  std::vector<std::complex<double>> z;
+  for (const double v : x) z.push_back({v, 0.5});
+  for (const double v : x) z.push_back({0.5, v});
+  const int redupi = invalid_of([&] {
+    for (const double v : x) {
+      const volatile double r = _redupi(v);
+      (void)r;
+    }
+  });
+  const int cchsh = invalid_of([&] {
+    for (const double v : x) {
+      double c, s;
+      _cchsh(v, &c, &s);
+    }
+  });
+  const int ctans = invalid_of([&] {
+    for (const std::complex<double> v : z) {
+      const volatile double d = _ctans(v);
+      (void)d;
+    }
+  });
+  for_each_target([&] {
+    std::vector<double> r(x.size()), c(x.size()), s(x.size()), d(z.size());
+    EXPECT_EQ(redupi, invalid_of([&] { _redupi_n(x.size(), x.data(), r.data()); })) << "_redupi_n";
+    EXPECT_EQ(cchsh, invalid_of([&] { _cchsh_n(x.size(), x.data(), c.data(), s.data()); }))
+        << "_cchsh_n";
+    EXPECT_EQ(ctans, invalid_of([&] { _ctans_n(z.size(), z.data(), d.data()); })) << "_ctans_n";
+  });
+}
+
 TEST(BatchTarget, NamesTheTargetTheDispatchChose) {
 #if TAVRIN_SUBR_HAVE_HWY
   const double x = 1.0;

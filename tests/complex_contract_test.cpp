@@ -19,6 +19,7 @@
 #include <cfenv>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -160,11 +161,22 @@ TEST(ComplexContract, ScalarFlagsFollowTheValues) {
 
 // Ordinary arrays, whose lanes of other paths once raised flags: tan over
 // 0, 1, 2; over eight copies of 1 + 1e308 i; each function over the unit
-// square with a special value or a far argument among them.
+// square with a special value or a far argument among them. And an element
+// with a NaN part beside ordinary and huge ones, whose result the search for
+// the flags' witnesses tests: an ordered comparison of that NaN raised
+// invalid, which the search took for the element's own (csin over the first
+// raised it on AVX2, over the second on SSE4, where the scalar function
+// raises underflow alone).
 std::vector<std::vector<complex>> arrays() {
   const std::vector<complex> all = inputs();
-  std::vector<std::vector<complex>> v = {
-      {0.0, 1.0, 2.0}, std::vector<complex>(8, complex(1.0, 1e308)), all};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<std::vector<complex>> v = {{0.0, 1.0, 2.0},
+                                         std::vector<complex>(8, complex(1.0, 1e308)),
+                                         all,
+                                         {{2.0, -nan}, {-2.5, 0.5}},
+                                         {{-0x1.5111605bf6ef4p+593, nan},
+                                          {0x1.4401e7098c7bep+2, 0x1.5f4219a25607p+9},
+                                          {0x1.b2fa722b6af3cp+741, -0x1.7503cb050eee2p-588}}};
   for (const complex& odd : complex_inputs::kPathInputs) {
     std::vector<complex> z(all.begin() + 1000, all.begin() + 1300);
     z[150] = odd;

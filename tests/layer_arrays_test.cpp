@@ -4,10 +4,13 @@
 // the digest's doubles (special values, the boundaries of every path,
 // random bit patterns), over each path's range, near multiples of pi/2 and
 // beyond the medium reduction's reach (2^20), at every length 0..20 from a
-// misaligned start, and in place.
+// misaligned start, and in place. And the special values and path bounds
+// with their flags in every rounding mode, as the scalar functions give them.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "support/bits.h"
 #include "support/digest_inputs.h"
 #include "support/dispatch_targets.h"
+#include "support/layer_special_cases.h"
 #include "support/near_multiples_of_pi.h"
 #include "support/rng.h"
 
@@ -104,6 +108,54 @@ TEST(LayerArrays, MatchTheScalarFunctionsOnEveryTarget) {
       }
     });
   }
+}
+
+// The special values and path bounds (support/layer_special_cases.h) in
+// every rounding mode on every target, the flags included: each alone, where
+// the other lanes are the kernels' padding, and each function's cases as one
+// array, whose flags are the union of theirs. The lanes of special values
+// compute the main path on a harmless argument and select their results at
+// the end: no flag may come from a lane's unkept value (x + x for exp's
+// special lanes raised overflow at -2^1023).
+TEST(LayerArrays, SpecialValuesAndFlagsInEveryModeOnEveryTarget) {
+  using layer_special_cases::kSpecialCases;
+  using layer_special_cases::kWatched;
+  using layer_special_cases::Mode;
+  using layer_special_cases::SpecialCase;
+  const auto call = [](void (*array)(size_t, const double*, double*), const Mode& mode,
+                       const std::vector<double>& x, std::vector<double>& y) {
+    std::fesetround(mode.fe);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    array(x.size(), x.data(), y.data());
+    const int raised = std::fetestexcept(kWatched);
+    std::fesetround(FE_TONEAREST);
+    return raised;
+  };
+  for_each_target([&] {
+    for (const Mode& mode : layer_special_cases::kModes) {
+      for (const LayerFunction& f : kFunctions) {
+        std::vector<double> all;
+        std::vector<const SpecialCase*> cases;
+        int union_of = 0;
+        for (const SpecialCase& c : kSpecialCases) {
+          if (std::strcmp(c.name, f.name) != 0) continue;
+          std::vector<double> y(1);
+          const int raised = call(f.array, mode, {c.x}, y);
+          EXPECT_TRUE(layer_special_cases::right_in_mode(c, mode, y[0], raised)) << "alone";
+          all.push_back(c.x);
+          cases.push_back(&c);
+          union_of |= c.flags;
+        }
+        std::vector<double> y(all.size());
+        const int raised = call(f.array, mode, all, y);
+        EXPECT_EQ(union_of, raised) << f.name << " over its cases, " << mode.name;
+        for (size_t i = 0; i < all.size(); ++i) {
+          EXPECT_TRUE(layer_special_cases::right_in_mode(*cases[i], mode, y[i], cases[i]->flags))
+              << "in the array";
+        }
+      }
+    }
+  });
 }
 
 // The pair forms, sincos and the cosh and sinh from one exponential that the

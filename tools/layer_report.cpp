@@ -16,7 +16,8 @@
 // Then the doubles nearest multiples of pi/2 (the hard cases of the
 // reduction), and C's Annex F special values of the own layer.
 // The exit status is 1 where the own layer breaks its contract: an error
-// above 1 ulp in round to nearest, a result that is not finite where the
+// above 1 ulp in round to nearest or 1.5 ulp in a directed mode (over the
+// random ranges and the doubles nearest multiples of pi/2), a result that is not finite where the
 // correctly rounded one is (any mode), a spurious flag (any mode), a special
 // value or a flag of it wrong, sincos bits that are not those of sin and cos.
 //
@@ -677,6 +678,11 @@ std::string flag_list(int f) {
 // The Annex F table: the own layer's result and flags against the correctly
 // rounded value (bit for bit for zeros, infinities and NaNs; finite results
 // within 1 ulp) and the flags it calls for. Returns the failures.
+// The own layer's contract on the error: 1 ulp to nearest (0.76 measured),
+// 1.5 in the directed modes (1.41 measured), where a result is then at most
+// one double from the correctly rounded one.
+double bound_of_mode(int mode) { return mode == 0 ? 1.0 : 1.5; }
+
 int print_special_values() {
   int failures = 0;
   std::printf(
@@ -717,31 +723,35 @@ int print_special_values() {
 
 // ---- the report -------------------------------------------------------------------
 
-// Each layer's sin and cos over the hard table, both signs, round to nearest.
+// Each layer's sin and cos over the hard table, both signs, in each
+// rounding mode; the own layer must stay within its bound of the mode.
 int print_hard_table() {
   int failures = 0;
   std::printf(
       "\nThe %zu doubles nearest even and odd multiples of pi/2, one of each per binade from 2^0 "
-      "to 2^1023 (tests/support/near_multiples_of_half_pi.h), and their negatives, round to "
-      "nearest:\n\n| function | layer | max ulp | mean ulp | worst input "
-      "|\n|---|---|---|---|---|\n",
+      "to 2^1023 (tests/support/near_multiples_of_half_pi.h), and their negatives, in each "
+      "rounding mode:\n\n| function | mode | layer | max ulp | mean ulp | worst input "
+      "|\n|---|---|---|---|---|---|\n",
       std::size(kNearMultiplesOfHalfPi));
   for (int fn : {kSin, kCos}) {
-    for (int l = 0; l < kLayers; ++l) {
-      Stats s;
-      for (const NearMultipleOfHalfPi& row : kNearMultiplesOfHalfPi) {
-        for (double x : {row.x, -row.x}) {
-          Big exact;
-          exact_value(fn, x, exact);
-          int raised;
-          const double y = call_in_mode(l, fn, x, 0, raised);
-          record(s, x, y, raised, exact, 0);
+    for (int m = 0; m < kModes; ++m) {
+      for (int l = 0; l < kLayers; ++l) {
+        Stats s;
+        for (const NearMultipleOfHalfPi& row : kNearMultiplesOfHalfPi) {
+          for (double x : {row.x, -row.x}) {
+            Big exact;
+            exact_value(fn, x, exact);
+            int raised;
+            const double y = call_in_mode(l, fn, x, m, raised);
+            record(s, x, y, raised, exact, m);
+          }
         }
+        std::printf("| %s | %s | %s | %.4f | %.3f | `%a` |\n", kFnNames[fn], kModeNames[m],
+                    kLayerNames[l], s.max_ulp, s.mean(), s.worst);
+        if (l == 0 &&
+            (s.max_ulp > bound_of_mode(m) || s.spurious[0] + s.spurious[1] + s.spurious[2] > 0))
+          ++failures;
       }
-      std::printf("| %s | %s | %.4f | %.3f | `%a` |\n", kFnNames[fn], kLayerNames[l], s.max_ulp,
-                  s.mean(), s.worst);
-      if (l == 0 && (s.max_ulp > 1 || s.spurious[0] + s.spurious[1] + s.spurious[2] > 0))
-        ++failures;
     }
   }
   return failures;
@@ -809,6 +819,9 @@ int main(int argc, char** argv) {
         std::printf("| %s | %s | %s | %.4g | `%a` | %ld | %ld / %ld / %ld |\n", kFnNames[fn],
                     kModeNames[m], kLayerNames[l], all.max_ulp, all.worst, all.non_finite,
                     all.spurious[0], all.spurious[1], all.spurious[2]);
+        if (l == 0 && m != 0 && all.max_ulp > bound_of_mode(m))
+          broken.push_back(std::string(kFnNames[fn]) + " " + kModeNames[m] + ": " +
+                           std::to_string(all.max_ulp) + " ulp at " + hex(all.worst));
         if (l == 0 && all.non_finite > 0)
           broken.push_back(std::string(kFnNames[fn]) + " " + kModeNames[m] + ": " +
                            std::to_string(all.non_finite) + " non-finite results");
@@ -834,7 +847,7 @@ int main(int argc, char** argv) {
   }
   if (mismatches > 0) broken.push_back("sincos bits differ from sin and cos at " + hex(first));
 
-  if (print_hard_table() > 0) broken.push_back("sin or cos above 1 ulp on the hard table");
+  if (print_hard_table() > 0) broken.push_back("sin or cos beyond its bound on the hard table");
   if (const int f = print_special_values(); f > 0)
     broken.push_back(std::to_string(f) + " special values wrong");
 
