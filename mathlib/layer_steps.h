@@ -3,13 +3,16 @@
 // e^x, cosh x, sinh x, sin x and cos x of a double (own.cpp) and of every
 // lane of a vector (own_arrays.cpp, and the batch kernels of the unit and
 // the functions), each lane through the very operations the scalar function
-// applies, in the same order, each rounded on its own (no fused multiply-add).
+// applies, in the same order, each rounded once; a fused multiply-add is the
+// kit's (L::fma, fused.h), the instruction or its exact emulation, so that
+// it too gives one result on every target.
 // Nothing depends on the target: table lookups and bit fields are exact, and
 // every comparison and selection is written out (no Min or Max, whose NaN
 // rules differ between instruction sets).
 //
 // A lane kit L gives, as functions (sizeless vectors have no operators):
-// L::V and L::M; set, add, sub, mul, div, lt, le, gt, eq, both (and), either
+// L::V and L::M; set, add, sub, mul, div, fma (a*b + c rounded once) with
+// kFusedInstruction (whether it is the CPU's), lt, le, gt, eq, both (and), either
 // (or), select, abs, neg, copysign, any and all (some or every lane of a
 // mask); low_bits(z, mask), the integer in the low bits of z's pattern as a
 // double; bit(z, mask), where those bits are not all zero; lookup(table, z),
@@ -235,11 +238,6 @@ TAVRIN_LAYER_BITS_ARE(kHalfPiLow, 0x3C91A62633145C07u);
 constexpr double kCircularLinear = 0x1p-27;
 TAVRIN_LAYER_BITS_ARE(kCircularLinear, 0x3E40000000000000u);
 
-// 2^36 + 1, Veltkamp's factor for a high part of at most 17 bits, whose
-// square and cube are exact: 0x4230000000010000.
-constexpr double kSplit17 = 0x1.000000001p+36;
-TAVRIN_LAYER_BITS_ARE(kSplit17, 0x4230000000010000u);
-
 // The lane kit of a single double, where this header is first read outside
 // the targets' loop of foreach_target.h (the scalar code's; its fused
 // operation's emulation is emitted for scalar code there).
@@ -323,22 +321,67 @@ using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::exact_product;
 using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::sum_error;
 
 // c0 + c1 z + ... + c(N-1) z^(N-1), N = 7 or 8, by Estrin's scheme: pairs
-// c_i + c_(i+1) z (c6 alone where N = 7), combined with z^2 and z^4, for a
-// dependency chain of four steps rather than Horner's N - 1. The terms
-// beyond c0 are below z/6 of the sum in each use here, so that their
-// roundings stay well under the leading one's.
+// c_i + c_(i+1) z (c6 alone where N = 7), combined with z^2 and z^4, each
+// step one fused operation, for a dependency chain of four steps rather
+// than Horner's N - 1. The terms beyond c0 are below z/6 of the sum in each
+// use here, so that their roundings stay well under the leading one's. The
+// fused operands: z, z^2 and z^4 at least 2^-504 (z is a square of at least
+// 2^-126, or 0) and at most 1, every partial sum at most 2.
 template <class L, std::size_t N>
 TAVRIN_LAYER_INLINE typename L::V estrin(typename L::V z, const double (&c)[N]) {
   static_assert(N == 7 || N == 8, "seven or eight coefficients");
   using V = typename L::V;
   const V z2 = L::mul(z, z);
   const V z4 = L::mul(z2, z2);
-  const V p01 = L::add(L::set(c[0]), L::mul(z, L::set(c[1])));
-  const V p23 = L::add(L::set(c[2]), L::mul(z, L::set(c[3])));
-  const V p45 = L::add(L::set(c[4]), L::mul(z, L::set(c[5])));
+  const V p01 = L::fma(z, L::set(c[1]), L::set(c[0]));
+  const V p23 = L::fma(z, L::set(c[3]), L::set(c[2]));
+  const V p45 = L::fma(z, L::set(c[5]), L::set(c[4]));
   V p67 = L::set(c[6]);
-  if constexpr (N == 8) p67 = L::add(p67, L::mul(z, L::set(c[N - 1])));
-  return L::add(L::add(p01, L::mul(z2, p23)), L::mul(z4, L::add(p45, L::mul(z2, p67))));
+  if constexpr (N == 8) p67 = L::fma(z, L::set(c[N - 1]), p67);
+  return L::fma(z4, L::fma(z2, p67, p45), L::fma(z2, p23, p01));
+}
+
+// The odd series r + sign r^3/6 + r^5 P(z) of r = rh + rl (sin r for sign
+// = -1, sinh for +1), given rh^2 = z + zl exactly, with r^3/6 in
+// double-double: z rh = c + cl exactly, so that r^3 = c + (cl + zl rh + 3 z
+// rl) to 2^-100 of it; c/6 = B + (c - 6B)/6 with B rounded and c - 6B exact
+// (one fused operation: it is a few ulps of c and a multiple of 2 ulp(B));
+// rh + sign B by Fast2Sum (|B| < |rh|/6); r^5 P = c z P fused with the low
+// parts, P by Estrin's scheme. The fused operands: rh 0 or at least 2^-63
+// (rh^2 >= 2^-126) and below 1, rl below 2^-52 rh.
+template <class L, int kSign, std::size_t N>
+TAVRIN_LAYER_INLINE typename L::V odd_series(typename L::V rh, typename L::V rl, typename L::V z,
+                                             typename L::V zl, const double (&p)[N]) {
+  using V = typename L::V;
+  V c, cl;
+  exact_product<L>(z, rh, c, cl);
+  const V cube_low = L::add(cl, L::fma(zl, rh, L::mul(L::mul(z, L::set(3.0)), rl)));
+  const V b = L::mul(c, L::set(kInvFact3));
+  const V b_low = L::mul(L::add(L::fma(b, L::set(-6.0), c), cube_low), L::set(kInvFact3));
+  const V sb = kSign < 0 ? L::neg(b) : b;
+  const V s = L::add(rh, sb);
+  const V s_low = L::add(L::sub(rh, s), sb);
+  const V tail = kSign < 0 ? L::sub(L::add(s_low, rl), b_low) : L::add(L::add(s_low, rl), b_low);
+  return L::add(s, L::fma(c, L::mul(z, estrin<L>(z, p)), tail));
+}
+
+// The even series 1 + sign z/2 + z^2 Q(z) of r = rh + rl (cos r for sign =
+// -1, cosh for +1), given rh^2 = z + zl exactly: w = 1 + sign z/2 and its
+// rounding (1 - w) + sign z/2 recovered exactly (1 - w by Sterbenz, and the
+// second sum is the rounding error of the first, a double); z^2 Q fused
+// with sign (rh rl + zl/2), the rest of sign r^2/2, Q by Estrin's scheme.
+// The fused operands as for odd_series.
+template <class L, int kSign, std::size_t N>
+TAVRIN_LAYER_INLINE typename L::V even_series(typename L::V rh, typename L::V rl, typename L::V z,
+                                              typename L::V zl, const double (&q)[N]) {
+  using V = typename L::V;
+  const V poly = estrin<L>(z, q);
+  const V hz = L::mul(z, L::set(0.5 * kSign));
+  const V w = L::add(L::set(1.0), hz);
+  const V rounding = L::add(L::sub(L::set(1.0), w), hz);
+  const V srh = kSign < 0 ? L::neg(rh) : rh;
+  const V low = L::fma(srh, rl, L::mul(zl, L::set(0.5 * kSign)));
+  return L::add(w, L::add(rounding, L::fma(L::mul(z, z), poly, low)));
 }
 
 // ---- e^x --------------------------------------------------------------------
@@ -346,24 +389,28 @@ TAVRIN_LAYER_INLINE typename L::V estrin(typename L::V z, const double (&c)[N]) 
 // e^x = 2^k (th + tail) for x in [kExpClampLow, kExpClampHigh], with
 // |tail| < 2^-5.5 th. x = (16 k + j) ln2/16 + r, |r| <= ln 2/32 (j the low
 // bits of z, which holds x*16/ln2 rounded), e^x = 2^k 2^(j/16) e^r,
-// 2^(j/16) = th + tl from the table (tl within 2^-107 of the rest). r
-// carries one rounding, 2^-58 absolute; e^r - 1 = p to 2^-62 relative, as r
-// + r^2 P(r) with P by Estrin's scheme; tail = th p + tl. th + tail is within
-// about 2^-57 of e^x 2^-k (r's rounding, and those of p and th p, each up to
-// 2% of the result), so that one more rounding gives e^x within 0.56 ulp.
+// 2^(j/16) = th + tl from the table (tl within 2^-107 of the rest). z is
+// x 16/ln2 + kShifter rounded once; r = (x - kd C_high) - kd C_low, the
+// first fused operation exact (kd C_high is, and so is the difference, by
+// Sterbenz), the second rounding once: 2^-59 absolute. e^r - 1 = p to 2^-62
+// relative, as r + r^2 P(r) with P by Estrin's scheme; tail = th p + tl,
+// fused. th + tail is within about 2^-57 of e^x 2^-k (r's rounding, and
+// those of p and th p, each up to 2% of the result), so that one more
+// rounding gives e^x within 0.56 ulp. The fused operands: |x| <= 746, |kd|
+// <= 17220, r and p 0 or at least 2^-70 and at most 0.022, th in [1, 2).
 template <class L>
 TAVRIN_LAYER_INLINE void exp_parts(typename L::V x, typename L::V& th, typename L::V& tail,
                                    typename L::V& k) {
   using V = typename L::V;
-  const V z = L::add(L::mul(x, L::set(kInvLn2Over16)), L::set(kShifter));
+  const V z = L::fma(x, L::set(kInvLn2Over16), L::set(kShifter));
   const V kd = L::sub(z, L::set(kShifter));
   k = L::mul(L::sub(kd, L::low_bits(z, 15u)), L::set(0x1p-4));
-  const V r =
-      L::sub(L::sub(x, L::mul(kd, L::set(kLn2Over16High))), L::mul(kd, L::set(kLn2Over16Low)));
+  const V nkd = L::neg(kd);
+  const V r = L::fma(nkd, L::set(kLn2Over16Low), L::fma(nkd, L::set(kLn2Over16High), x));
   const V poly = estrin<L>(r, {kExp2, kExp3, kExp4, kExp5, kInvFact6, kInvFact7, kInvFact8});
-  const V p = L::add(r, L::mul(L::mul(r, r), poly));
+  const V p = L::fma(L::mul(r, r), poly, r);
   th = L::lookup(kExp2High, z);
-  tail = L::add(L::mul(th, p), L::lookup(kExp2Low, z));
+  tail = L::fma(th, p, L::lookup(kExp2Low, z));
 }
 
 // s 2^k for integer-valued k in [-1077, 1025]: s 2^(k - k2) is exact, and
@@ -432,7 +479,8 @@ TAVRIN_LAYER_INLINE typename L::V exp(typename L::V x) {
 // e^a and e^-a for a = |x| <= kHyperbolicOneSided, as double-doubles h + l
 // and ih + il: h + l = 2^k (th + tail) exactly renormalised, ih = 1/h
 // rounded, il from h ih = p + e exactly: 1/(h + l) = ih (1 - (p - 1) - e -
-// l ih) to 2^-100.
+// l ih) to 2^-100, the last product fused (|l| below 2^-52 h, or 0; ih in
+// [2^-32, 1]).
 template <class L>
 TAVRIN_LAYER_INLINE void exp_both_ways(typename L::V th, typename L::V tail, typename L::V k,
                                        typename L::V& h, typename L::V& l, typename L::V& ih,
@@ -445,7 +493,7 @@ TAVRIN_LAYER_INLINE void exp_both_ways(typename L::V th, typename L::V tail, typ
   ih = L::div(L::set(1.0), h);
   V p, e;
   exact_product<L>(h, ih, p, e);
-  il = L::mul(ih, L::sub(L::sub(L::sub(L::set(1.0), p), e), L::mul(l, ih)));
+  il = L::mul(ih, L::fma(L::neg(l), ih, L::sub(L::sub(L::set(1.0), p), e)));
 }
 
 // The hyperbolic functions' exponentials of a = |x| (taken as 0 where x is
@@ -499,25 +547,6 @@ TAVRIN_LAYER_INLINE void hyperbolic_from_exp(typename L::V a, typename L::M fini
   if constexpr (kSinh) s = L::select(far, far_s, near_hyperbolic<L>(-1.0, h, l, ih, il));
 }
 
-// The Taylor polynomials of cosh and sinh for |t| < kSinhTaylor: 1 + z C(z)
-// and t + t z S(z), z = t^2.
-template <class L>
-TAVRIN_LAYER_INLINE typename L::V cosh_series(typename L::V t) {
-  using V = typename L::V;
-  const V z = L::mul(t, t);
-  const V poly = estrin<L>(
-      z, {kExp2, kInvFact4, kInvFact6, kInvFact8, kInvFact10, kInvFact12, kInvFact14, kInvFact16});
-  return L::add(L::set(1.0), L::mul(z, poly));
-}
-template <class L>
-TAVRIN_LAYER_INLINE typename L::V sinh_series(typename L::V t) {
-  using V = typename L::V;
-  const V z = L::mul(t, t);
-  const V poly = estrin<L>(
-      z, {kInvFact3, kInvFact5, kInvFact7, kInvFact9, kInvFact11, kInvFact13, kInvFact15});
-  return L::add(t, L::mul(t, L::mul(z, poly)));
-}
-
 // cosh x (into c, where kCosh) and |sinh x| with the sign of x beyond 22
 // (into s, where kSinh) for a = |x|: the Taylor polynomials below 1/2 (on 0
 // in the other lanes), hyperbolic_from_exp beyond, each where a lane needs
@@ -533,9 +562,23 @@ TAVRIN_LAYER_INLINE void hyperbolic(typename L::V a, typename L::M finite, typen
   if (L::any(series)) {
     // The series on 0 where the lane is not below 1/2 or is linear (t^2
     // could underflow).
+    // Their Taylor polynomials, 1 + z/2 + z^2 C(z) and t + t^3/6 + t^5 S(z)
+    // for t^2 = z + zl (the first terms left out, t^18/18! and t^19/19!, are
+    // below 2^-70 of the sum), as the circular kernels have them: 0.51 ulp.
     const V t = L::select(L::both(series, L::le(L::set(kHyperbolicLinear), a)), a, L::set(0.0));
-    if constexpr (kCosh) series_c = cosh_series<L>(t);
-    if constexpr (kSinh) series_s = sinh_series<L>(t);
+    V z, zl;
+    exact_product<L>(t, t, z, zl);
+    const V zero = L::set(0.0);
+    if constexpr (kCosh) {
+      series_c = even_series<L, 1>(
+          t, zero, z, zl,
+          {kInvFact4, kInvFact6, kInvFact8, kInvFact10, kInvFact12, kInvFact14, kInvFact16});
+    }
+    if constexpr (kSinh) {
+      series_s = odd_series<L, 1>(
+          t, zero, z, zl,
+          {kInvFact5, kInvFact7, kInvFact9, kInvFact11, kInvFact13, kInvFact15, kInvFact17});
+    }
     if (L::all(series)) {
       c = series_c;
       s = series_s;
@@ -616,22 +659,24 @@ TAVRIN_LAYER_INLINE void cosh_sinh(typename L::V x, typename L::V& c, typename L
 // so is k C2.
 // The short form: rh = y - k C2 with its rounding kept (Fast2Sum, exact
 // where |y| >= |k C2|, which holds wherever |rh| >= 2^-12), less k C3 in
-// full; within |k| 2^-106 + 2^-53 |k C3| < 2^-84 of x - k pi/2.
+// full by a fused operation; within |k| 2^-106 + 2^-54 |k C3| < 2^-85 of x
+// - k pi/2. The fused operands: |k| <= 2^20 (or 0) and |x| < 2^20.
 template <class L>
 TAVRIN_LAYER_INLINE void reduce_short(typename L::V x, typename L::V k, typename L::V& rh,
                                       typename L::V& rl) {
   using V = typename L::V;
-  const V y = L::sub(x, L::mul(k, L::set(kHalfPi1)));
+  const V nk = L::neg(k);
+  const V y = L::fma(nk, L::set(kHalfPi1), x);
   const V p2 = L::mul(k, L::set(kHalfPi2));
   const V h = L::sub(y, p2);
-  const V l = L::sub(L::sub(L::sub(y, h), p2), L::mul(k, L::set(kHalfPi3Full)));
+  const V l = L::fma(nk, L::set(kHalfPi3Full), L::sub(L::sub(y, h), p2));
   rh = L::add(h, l);
   rl = L::add(L::sub(h, rh), l);
 }
 
 // The precise form, for x near a multiple of pi/2: k C2 and k C3 (exact
 // products) taken off with their roundings kept (Knuth's sum_error), then
-// k C4. y - k C2 - k C3 = r2 + e1 + e2 exactly; the sum e1 + e2 - k C4
+// k C4 (fused). y - k C2 - k C3 = r2 + e1 + e2 exactly; e1 + e2 - k C4
 // rounds by 2^-53 of its size, which is at most half an ulp of r1 and r2,
 // and small where r2 is: near a multiple of pi/2 the two subtractions are
 // exact (Sterbenz) and e1 = e2 = 0. The split of pi/2 leaves |k| 7.4e-49 <
@@ -641,14 +686,14 @@ template <class L>
 TAVRIN_LAYER_INLINE void reduce_precise(typename L::V x, typename L::V k, typename L::V& rh,
                                         typename L::V& rl) {
   using V = typename L::V;
-  const V r0 = L::sub(x, L::mul(k, L::set(kHalfPi1)));
+  const V r0 = L::fma(L::neg(k), L::set(kHalfPi1), x);
   const V p2 = L::mul(k, L::set(kHalfPi2));
   const V r1 = L::sub(r0, p2);
   const V e1 = sum_error<L>(r0, L::neg(p2), r1);
   const V p3 = L::mul(k, L::set(kHalfPi3));
   const V r2 = L::sub(r1, p3);
   const V e2 = sum_error<L>(r1, L::neg(p3), r2);
-  const V t = L::sub(L::add(e1, e2), L::mul(k, L::set(kHalfPi4)));
+  const V t = L::fma(L::neg(k), L::set(kHalfPi4), L::add(e1, e2));
   rh = L::add(r2, t);
   rl = sum_error<L>(r2, t, rh);
 }
@@ -671,70 +716,29 @@ TAVRIN_LAYER_INLINE void reduce_medium(typename L::V x, typename L::V k, typenam
   rl = L::select(tight, pl, rl);
 }
 
-// r^2 = zh + zl for the kernels: Veltkamp's split of r into a high part ah
-// of at most 17 bits (so that ah^2 and ah^3 are exact) and al = r - ah
-// (exact, |al| <= 2^-17 |r|), zh = ah^2, zl = al (r + ah) (within 2^-68 of
-// r^2, two roundings of a part below 2^-15 of it), and z = zh + zl rounded.
+// sin(rh + rl) for |rh| <= pi/4 + 2^-20 (a little beyond where k was
+// rounded from a quotient near a half), rh^2 = z + zl: odd_series with the
+// Taylor polynomial of (sin r - r + r^3/6)/r^5 to r^12 (the first term left
+// out, r^19/19!, is below 2^-63 of sin r). Every part but the last addition
+// is within 2^-60 of the result: 0.51 ulp.
 template <class L>
-TAVRIN_LAYER_INLINE void square_parts(typename L::V r, typename L::V& ah, typename L::V& al,
-                                      typename L::V& zh, typename L::V& zl, typename L::V& z) {
-  using V = typename L::V;
-  const V c = L::mul(r, L::set(kSplit17));
-  ah = L::sub(c, L::sub(c, r));
-  al = L::sub(r, ah);
-  zh = L::mul(ah, ah);
-  zl = L::mul(al, L::add(r, ah));
-  z = L::add(zh, zl);
+TAVRIN_LAYER_INLINE typename L::V sin_kernel(typename L::V rh, typename L::V rl, typename L::V z,
+                                             typename L::V zl) {
+  return odd_series<L, -1>(
+      rh, rl, z, zl,
+      {kInvFact5, -kInvFact7, kInvFact9, -kInvFact11, kInvFact13, -kInvFact15, kInvFact17});
 }
 
-// sin(rh + rl) for |rh| <= pi/4 (a little beyond where k was rounded from a
-// quotient near a half), as rh - r^3/6 + (rl + r^5 P(z)), r = rh + rl, with
-// r^3/6 in double-double: r^3 = ah^3 (exact, ah of at most 17 bits from
-// square_parts) + (al + rl)(z + rh ah + ah^2) (the identity r^3 - ah^3 =
-// (r - ah)(r^2 + r ah + ah^2), a part below 2^-15 of r^3 rounded a few
-// times); ah^3/6 = B + (ah^3 - 6B)/6 with B rounded and ah^3 - 6B exact
-// (ah^3 - 4B and then - 2B, both Sterbenz); rh - B by Fast2Sum. P is the
-// Taylor polynomial of (sin r - r + r^3/6)/r^5 to r^12 (Estrin; the first
-// term left out, r^19/19!, is below 2^-63 of sin r). Every part but the
-// last addition is within 2^-60 of the result: 0.51 ulp (0.5106 measured on
-// [-pi/4, pi/4]).
+// cos(rh + rl) for |rh| <= pi/4 + 2^-20: even_series with the Taylor
+// polynomial of (cos r - 1 + r^2/2)/r^4 to r^14 (the first term left out,
+// r^20/20!, is below 2^-68). Beyond the last addition only z^2 Q(z), up to
+// 2.5% of the result, rounds, twice: 0.56 ulp.
 template <class L>
-TAVRIN_LAYER_INLINE typename L::V sin_kernel(typename L::V rh, typename L::V rl) {
-  using V = typename L::V;
-  V ah, al, zh, zl, z;
-  square_parts<L>(rh, ah, al, zh, zl, z);
-  const V cube = L::mul(zh, ah);
-  const V cube_low = L::mul(L::add(al, rl), L::add(L::add(z, L::mul(rh, ah)), zh));
-  const V b = L::mul(cube, L::set(kInvFact3));
-  const V residual = L::sub(L::sub(cube, L::mul(b, L::set(4.0))), L::add(b, b));
-  const V b_low = L::mul(L::add(residual, cube_low), L::set(kInvFact3));
-  const V s = L::sub(rh, b);
-  const V s_low = L::sub(L::sub(rh, s), b);
-  const V poly = estrin<L>(
-      z, {kInvFact5, -kInvFact7, kInvFact9, -kInvFact11, kInvFact13, -kInvFact15, kInvFact17});
-  const V fifth = L::mul(L::mul(rh, L::mul(z, z)), poly);
-  return L::add(s, L::add(L::sub(L::add(s_low, rl), b_low), fifth));
-}
-
-// cos(rh + rl) for |rh| <= pi/4: 1 - z/2 + z^2 Q(z), z = rh^2 = zh + zl
-// from square_parts (zh = ah^2 exact, zl within 2^-68 of the rest); w = 1 -
-// zh/2 and its rounding (1 - w) - zh/2 recovered exactly (both differences
-// are exact, Sterbenz); Q the Taylor polynomial of (cos r - 1 + r^2/2)/r^4
-// to r^14 (Estrin) at z rounded from zh + zl; - rh rl for the low part.
-// Beyond the last addition only z^2 Q(z), up to 2.5% of the result, rounds,
-// three times: 0.57 ulp measured on [-pi/4, pi/4].
-template <class L>
-TAVRIN_LAYER_INLINE typename L::V cos_kernel(typename L::V rh, typename L::V rl) {
-  using V = typename L::V;
-  V ah, al, zh, zl, z;
-  square_parts<L>(rh, ah, al, zh, zl, z);
-  const V poly = estrin<L>(z, {kInvFact4, -kInvFact6, kInvFact8, -kInvFact10, kInvFact12,
-                               -kInvFact14, kInvFact16, -kInvFact18});
-  const V hz = L::mul(zh, L::set(0.5));
-  const V w = L::sub(L::set(1.0), hz);
-  const V rounding = L::sub(L::sub(L::sub(L::set(1.0), w), hz), L::mul(zl, L::set(0.5)));
-  const V rest = L::sub(L::mul(L::mul(z, z), poly), L::mul(rh, rl));
-  return L::add(w, L::add(rounding, rest));
+TAVRIN_LAYER_INLINE typename L::V cos_kernel(typename L::V rh, typename L::V rl, typename L::V z,
+                                             typename L::V zl) {
+  return even_series<L, -1>(rh, rl, z, zl,
+                            {kInvFact4, -kInvFact6, kInvFact8, -kInvFact10, kInvFact12, -kInvFact14,
+                             kInvFact16, -kInvFact18});
 }
 
 // The reduction of x for the circular functions: rh + rl and the quadrant
@@ -754,7 +758,7 @@ TAVRIN_LAYER_INLINE void circular_reduction(typename L::V x, typename L::V& rh, 
   const M medium = L::both(L::lt(ax, L::set(kMediumLimit)), L::le(L::set(kCircularLinear), ax));
   ordinary = L::all(medium);
   const V xm = ordinary ? x : L::select(medium, x, L::set(0.0));
-  V k = L::sub(L::add(L::mul(xm, L::set(kTwoOverPi)), L::set(kShifter)), L::set(kShifter));
+  V k = L::sub(L::fma(xm, L::set(kTwoOverPi), L::set(kShifter)), L::set(kShifter));
   reduce_medium<L>(xm, k, rh, rl);
   const M beyond = L::lt(L::set(kQuarterPiBeyond), L::abs(rh));
   if (L::any(beyond)) {
@@ -775,9 +779,11 @@ TAVRIN_LAYER_INLINE void circular_reduction(typename L::V x, typename L::V& rh, 
 // kernel each lane needs.
 template <class L>
 TAVRIN_LAYER_INLINE typename L::V kernel(typename L::M sine, typename L::V rh, typename L::V rl) {
-  if (L::all(sine)) return sin_kernel<L>(rh, rl);
-  if (!L::any(sine)) return cos_kernel<L>(rh, rl);
-  return L::select(sine, sin_kernel<L>(rh, rl), cos_kernel<L>(rh, rl));
+  typename L::V z, zl;
+  exact_product<L>(rh, rh, z, zl);
+  if (L::all(sine)) return sin_kernel<L>(rh, rl, z, zl);
+  if (!L::any(sine)) return cos_kernel<L>(rh, rl, z, zl);
+  return L::select(sine, sin_kernel<L>(rh, rl, z, zl), cos_kernel<L>(rh, rl, z, zl));
 }
 
 // The special results of the circular functions: x where |x| < 2^-27 (sin;
@@ -833,8 +839,10 @@ TAVRIN_LAYER_INLINE void sincos(typename L::V x, typename L::V& s, typename L::V
   V rh, rl, q;
   bool ordinary;
   circular_reduction<L>(x, rh, rl, q, ordinary);
-  const V sr = sin_kernel<L>(rh, rl);
-  const V cr = cos_kernel<L>(rh, rl);
+  V z, zl;
+  exact_product<L>(rh, rh, z, zl);
+  const V sr = sin_kernel<L>(rh, rl, z, zl);
+  const V cr = cos_kernel<L>(rh, rl, z, zl);
   const M odd = L::bit(q, 1u);
   const V sv = L::select(odd, cr, sr);
   const V cv = L::select(odd, sr, cr);

@@ -214,7 +214,7 @@ extern "C" void tavrin_layer_reduce_large_n(size_t n, const double* x, double* r
 
 extern "C" void tavrin_layer_fma_n(size_t n, const double* a, const double* b, const double* c,
                                    double* r) {
-  for (size_t i = 0; i < n; ++i) r[i] = tavrin_layer::ScalarLanes::fma(a[i], b[i], c[i]);
+  for (size_t i = 0; i < n; ++i) r[i] = tavrin_layer_fma(a[i], b[i], c[i]);
 }
 
 #endif  // TAVRIN_SUBR_HAVE_HWY

@@ -24,10 +24,13 @@ void tavrin_layer_cosh_sinh_n(size_t n, const double *x, double *cosh_out, doubl
 // >= 2^20, with the bits of reduce_half_pi_large (reduce_large.h); the
 // other elements give unspecified values (without Highway, that function).
 void tavrin_layer_reduce_large_n(size_t n, const double *x, double *rh, double *rl, double *q);
+// cosh x and sinh x as one pair (one exponential), with the bits of _cosh
+// and _sinh, for the complex functions' scalar code.
+void tavrin_layer_cosh_sinh(double x, double *cosh_out, double *sinh_out);
 // The lane kit's fused multiply-add: r[i] = a[i]*b[i] + c[i] rounded once,
 // by the instruction or by its emulation (fused.h) as the target has it;
-// tavrin_layer_fma the scalar kit's, and tavrin_layer_emulated_fma the
-// emulation itself, whatever the CPU has.
+// tavrin_layer_fma the scalar kit's on the target the scalar functions run,
+// and tavrin_layer_emulated_fma the emulation itself, whatever the CPU has.
 void tavrin_layer_fma_n(size_t n, const double *a, const double *b, const double *c, double *r);
 double tavrin_layer_fma(double a, double b, double c);
 double tavrin_layer_emulated_fma(double a, double b, double c);
