@@ -396,7 +396,7 @@ TAVRIN_LAYER_INLINE typename L::V even_series(typename L::V rh, typename L::V rl
 // relative, as r + r^2 P(r) with P by Estrin's scheme; tail = th p + tl,
 // fused. th + tail is within about 2^-57 of e^x 2^-k (r's rounding, and
 // those of p and th p, each up to 2% of the result), so that one more
-// rounding gives e^x within 0.56 ulp. The fused operands: |x| <= 746, |kd|
+// rounding gives e^x within 0.55 ulp. The fused operands: |x| <= 746, |kd|
 // <= 17220, r and p 0 or at least 2^-70 and at most 0.022, th in [1, 2).
 template <class L>
 TAVRIN_LAYER_INLINE void exp_parts(typename L::V x, typename L::V& th, typename L::V& tail,
@@ -448,10 +448,10 @@ TAVRIN_LAYER_INLINE bool exp_all_ordinary(typename L::V ax) {
 //   invalid for a signalling NaN); e^x rounds to +inf from
 //   709.782712893384 (overflow) and to 0 below -745.1332191019412; |x| <
 //   2^-54 -> 1 + x.
-// Accuracy (layer_report, 10^7 arguments per range): 0.56 ulp where the
-//   result is normal; 0.76 where it is subnormal, th + tail being rounded
-//   before the scaling rounds it again; within 1.19 ulp in the directed
-//   rounding modes.
+// Accuracy (layer_report, 10^7 arguments per range): 0.55 ulp where the
+//   result is normal (0.5492); 0.76 where it is subnormal, th + tail being
+//   rounded before the scaling rounds it again; within 1.14 ulp in the
+//   directed rounding modes.
 template <class L>
 TAVRIN_LAYER_INLINE typename L::V exp(typename L::V x) {
   using V = typename L::V;
@@ -564,7 +564,7 @@ TAVRIN_LAYER_INLINE void hyperbolic(typename L::V a, typename L::M finite, typen
     // could underflow).
     // Their Taylor polynomials, 1 + z/2 + z^2 C(z) and t + t^3/6 + t^5 S(z)
     // for t^2 = z + zl (the first terms left out, t^18/18! and t^19/19!, are
-    // below 2^-70 of the sum), as the circular kernels have them: 0.51 ulp.
+    // below 2^-70 of the sum), as the circular kernels have them: 0.50 ulp.
     const V t = L::select(L::both(series, L::le(L::set(kHyperbolicLinear), a)), a, L::set(0.0));
     V z, zl;
     exact_product<L>(t, t, z, zl);
@@ -610,16 +610,16 @@ TAVRIN_LAYER_INLINE void hyperbolic_pair(typename L::V x, typename L::V& c, type
 }
 
 // cosh x.
-// Method: below 1/2 its Taylor polynomial, 1 + z C(z) with z = x^2 (the
-//   first term left out, x^18/18!, is below 2^-70); then (e^a + e^-a)/2
+// Method: below 1/2 its Taylor polynomial, 1 + z/2 + z^2 C(z) with x^2 =
+//   z + zl and the head 1 + z/2 in double-double (even_series; the first
+//   term left out, x^18/18!, is below 2^-70); then (e^a + e^-a)/2
 //   for a = |x|, both exponentials in double-double from one exp_parts
 //   (exp_both_ways), the sum rounded once; e^a/2 = th + tail scaled by
 //   2^(k-1) beyond 22.
 // Special cases: +-inf -> +inf, NaN -> NaN; |x| < 2^-27 -> 1; overflow from
 //   710.4758600739439.
-// Accuracy (layer_report, 10^7 arguments per range): 0.73 ulp below 1/2
-//   (the series' 1 + z C(z) rounds z C(z) twice before the last addition),
-//   0.55 beyond; within 1.41 ulp in the directed rounding modes.
+// Accuracy (layer_report, 10^7 arguments per range): 0.50 ulp below 1/2
+//   (0.5042), 0.55 beyond; within 1.19 ulp in the directed rounding modes.
 template <class L>
 TAVRIN_LAYER_INLINE typename L::V cosh(typename L::V x) {
   typename L::V c, unused;
@@ -628,15 +628,15 @@ TAVRIN_LAYER_INLINE typename L::V cosh(typename L::V x) {
 }
 
 // sinh x.
-// Method: below 1/2 its Taylor polynomial, x + x z S(z) with z = x^2 (the
-//   tail x^3/6 + ... is under 8% of the sum; the first term left out,
-//   x^17/17!, is below 2^-64 of it); then (e^a - e^-a)/2 for a = |x| as
+// Method: below 1/2 its Taylor polynomial, x + x^3/6 + x^5 S(z) with x^2 =
+//   z + zl and x^3/6 in double-double (odd_series; the first term left
+//   out, x^19/19!, is below 2^-70 of the sum); then (e^a - e^-a)/2 for a = |x| as
 //   cosh has it, the difference rounded once (it loses under two bits);
 //   e^a/2 beyond 22; the sign of x.
 // Special cases: +-0 -> +-0, +-inf -> +-inf, NaN -> NaN; |x| < 2^-27 -> x;
 //   overflow from 710.4758600739439.
-// Accuracy (layer_report, 10^7 arguments per range): 0.64 ulp below 1/2
-//   (the series), 0.58 beyond; within 1.31 ulp in the directed modes.
+// Accuracy (layer_report, 10^7 arguments per range): 0.50 ulp below 1/2
+//   (0.5016), 0.56 beyond; within 1.29 ulp in the directed modes.
 template <class L>
 TAVRIN_LAYER_INLINE typename L::V sinh(typename L::V x) {
   typename L::V unused, s;
@@ -720,7 +720,8 @@ TAVRIN_LAYER_INLINE void reduce_medium(typename L::V x, typename L::V k, typenam
 // rounded from a quotient near a half), rh^2 = z + zl: odd_series with the
 // Taylor polynomial of (sin r - r + r^3/6)/r^5 to r^12 (the first term left
 // out, r^19/19!, is below 2^-63 of sin r). Every part but the last addition
-// is within 2^-60 of the result: 0.51 ulp.
+// is within 2^-60 of the result: 0.51 ulp (0.5123 measured on [-pi/4,
+// pi/4]).
 template <class L>
 TAVRIN_LAYER_INLINE typename L::V sin_kernel(typename L::V rh, typename L::V rl, typename L::V z,
                                              typename L::V zl) {
@@ -732,7 +733,8 @@ TAVRIN_LAYER_INLINE typename L::V sin_kernel(typename L::V rh, typename L::V rl,
 // cos(rh + rl) for |rh| <= pi/4 + 2^-20: even_series with the Taylor
 // polynomial of (cos r - 1 + r^2/2)/r^4 to r^14 (the first term left out,
 // r^20/20!, is below 2^-68). Beyond the last addition only z^2 Q(z), up to
-// 2.5% of the result, rounds, twice: 0.56 ulp.
+// 2.5% of the result, rounds, with the polynomial's own roundings: 0.56 ulp
+// (0.5611 measured on [-pi/4, pi/4]).
 template <class L>
 TAVRIN_LAYER_INLINE typename L::V cos_kernel(typename L::V rh, typename L::V rl, typename L::V z,
                                              typename L::V zl) {
@@ -806,10 +808,12 @@ TAVRIN_LAYER_INLINE typename L::V circular_special(typename L::V x, typename L::
 // Special cases: +-0 -> +-0 and 1; |x| < 2^-27 -> x and 1; +-inf -> NaN
 //   (invalid), NaN -> NaN.
 // Accuracy (layer_report, 10^7 arguments per range, to 2^1023): sin 0.60
-//   ulp, cos 0.59 ulp; 0.4994 over the doubles nearest multiples of pi/2
+//   ulp (0.6007 at one argument near 2^792, where Payne and Hanek's
+//   reduction leaves it; 0.59 below 2^20), cos 0.59 ulp (0.56 on [-pi/4,
+//   pi/4]); 0.4994 over the doubles nearest multiples of pi/2
 //   (tests/support/near_multiples_of_half_pi.h). In the directed rounding
 //   modes k is moved to the nearest multiple (circular_reduction): within
-//   1.23 ulp.
+//   1.20 ulp.
 template <class L>
 TAVRIN_LAYER_INLINE typename L::V sin(typename L::V x) {
   using V = typename L::V;
