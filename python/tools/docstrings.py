@@ -1,0 +1,143 @@
+# SPDX-License-Identifier: MIT
+"""The ufuncs' accuracy figures, from the tables the measuring tools write.
+
+The source: the complex128 table of docs/complex.md over the own layer
+(tools/accuracy_report --complex, worst error per set, ours / glibc 2.36's,
+the larger component) and the complex64 table of docs/python.md
+(python/tools/accuracy.py against MPC). This script writes them into
+python/tavrin/accuracy.h, which docstrings.h quotes; --check exits non-zero
+where that header differs from what the tables give. The tests check each
+installed ufunc's docstring against the same tables (figures()).
+
+    python3 python/tools/docstrings.py            # writes python/tavrin/accuracy.h
+    python3 python/tools/docstrings.py --check
+"""
+import argparse
+import pathlib
+import shutil
+import subprocess
+import sys
+
+REPO = pathlib.Path(__file__).resolve().parents[2]
+HEADER = REPO / "python" / "tavrin" / "accuracy.h"
+
+# Each ufunc, the column of the complex128 table whose sets it is measured on
+# (ctanh, ccosh and csinh at i w, their figures those of ctan, ccos and csin
+# with the parts exchanged), and numpy's function.
+UFUNCS = {
+    "ctan": ("ctan", "np.tan"),
+    "ctanh": ("ctan", "np.tanh"),
+    "ccos": ("ccos", "np.cos"),
+    "ccosh": ("ccos", "np.cosh"),
+    "csin": ("csin", "np.sin"),
+    "csinh": ("csin", "np.sinh"),
+    "cexp": ("cexp", "np.exp"),
+}
+
+# The table's set names as the docstrings give them.
+SET_NAMES = {
+    "hard table, 2a": "the doubles nearest multiples of pi/2 as 2a",
+    "hard table, a": "as a",
+    "large a": "1e9 <= |a| <= 1e22",
+}
+
+
+def _rows(text, after, header):
+    """The rows of the first table with this header after the line `after`."""
+    lines = text.splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith(after))
+    top = next(i for i in range(start, len(lines)) if lines[i].startswith(header))
+    rows = []
+    for line in lines[top + 2:]:
+        if not line.startswith("|"):
+            break
+        cells = [c.strip().replace("\\|", "|") for c in line.strip().strip("|").split(" | ")]
+        rows.append(cells)
+    return rows
+
+
+def figures(repo=REPO):
+    """For each ufunc: the complex128 phrases ('<set> <ours> (<glibc>)'), its
+    complex64 worst and numpy's complex64 worst, as the docstrings quote them."""
+    double = _rows((repo / "docs" / "complex.md").read_text(), "missed. Over the own layer",
+                   "| set | `ctan`")
+    columns = ["ctan", "ccos", "csin", "cexp"]
+    single = _rows((repo / "docs" / "python.md").read_text(), "complex64, worst error found",
+                   "| function | set | re: tavrin")
+    result = {}
+    for ufunc, (column, numpy_name) in UFUNCS.items():
+        phrases = []
+        for cells in double:
+            ours, glibc = (v.strip(" ✗") for v in cells[1 + columns.index(column)].split(" / "))
+            phrases.append(f"{SET_NAMES.get(cells[0], cells[0])} {ours} ({glibc})")
+        rows = [c for c in single if c[0] == ufunc]
+        ours32 = max(max(float(c[2]), float(c[4])) for c in rows)
+        numpy32 = max(max(float(c[3]), float(c[5])) for c in rows)
+        result[ufunc] = {"complex128": phrases, "ours32": f"{ours32:.3f}",
+                         "numpy32": f"{numpy32:.2f}", "numpy": numpy_name}
+    return result
+
+
+def _string_lines(phrases, width=80):
+    """C string literals of the phrases joined by ', ', broken between them."""
+    lines, line = [], ""
+    for phrase in phrases:
+        if line and len(line) + len(phrase) > width:
+            lines.append(line)
+            line = ""
+        line += phrase
+    lines.append(line)
+    # Each line but the last ends in a newline of the docstring.
+    return [f'  "{line.rstrip()}\\n"' for line in lines[:-1]] + [f'  "{lines[-1]}"']
+
+
+def _define(name, lines):
+    return [f"#define {name} \\"] + [line + " \\" for line in lines[:-1]] + [lines[-1], ""]
+
+
+def float_sentence(f):
+    return (f"complex64: within {f['ours32']} ulp of float against MPC over 10^6 points per "
+            f"set, where numpy's complex64 {f['numpy']} reaches {f['numpy32']} ulp.")
+
+
+def header_text(repo=REPO):
+    out = ["/* SPDX-License-Identifier: MIT */",
+           "/* Written by python/tools/docstrings.py from the tables of docs/complex.md",
+           " * (accuracy_report --complex) and docs/python.md (python/tools/accuracy.py):",
+           " * edit those, then run it. */",
+           "#ifndef TAVRIN_PYTHON_ACCURACY_H", "#define TAVRIN_PYTHON_ACCURACY_H", ""]
+    for ufunc, f in figures(repo).items():
+        phrases = [p + ", " for p in f["complex128"][:-1]] + [f["complex128"][-1] + ".\\n"]
+        out += _define(f"{ufunc.upper()}_ACCURACY", _string_lines(phrases))
+        words = [w + " " for w in float_sentence(f).split(" ")]
+        words[-1] = words[-1].strip() + "\\n\\n"
+        out += _define(f"{ufunc.upper()}_FLOAT", _string_lines(words))
+    out.append("#endif /* TAVRIN_PYTHON_ACCURACY_H */")
+    return "\n".join(out) + "\n"
+
+
+def same_text(a, b):
+    """Equal but for white space (clang-format's alignment of the backslashes)."""
+    return a.split() == b.split()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true",
+                        help="exit 1 where python/tavrin/accuracy.h differs from the tables")
+    args = parser.parse_args()
+    text = header_text()
+    if args.check:
+        if not same_text(HEADER.read_text(), text):
+            print(f"{HEADER} differs from the tables: run python3 {__file__}", file=sys.stderr)
+            return 1
+        return 0
+    if shutil.which("clang-format"):  # the layout CI checks
+        text = subprocess.run(["clang-format", f"--assume-filename={HEADER}"], input=text,
+                              capture_output=True, text=True, check=True).stdout
+    HEADER.write_text(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
