@@ -107,8 +107,12 @@ def header_text(repo=REPO):
            " * edit those, then run it. */",
            "#ifndef TAVRIN_PYTHON_ACCURACY_H", "#define TAVRIN_PYTHON_ACCURACY_H", ""]
     for ufunc, f in figures(repo).items():
-        phrases = [p + ", " for p in f["complex128"][:-1]] + [f["complex128"][-1] + ".\\n"]
-        out += _define(f"{ufunc.upper()}_ACCURACY", _string_lines(phrases))
+        column = UFUNCS[ufunc][0]
+        if column != ufunc:  # the figures of the function whose column it shares
+            out += [f"#define {ufunc.upper()}_ACCURACY {column.upper()}_ACCURACY"]
+        else:
+            phrases = [p + ", " for p in f["complex128"][:-1]] + [f["complex128"][-1] + ".\\n"]
+            out += _define(f"{ufunc.upper()}_ACCURACY", _string_lines(phrases))
         words = [w + " " for w in float_sentence(f).split(" ")]
         words[-1] = words[-1].strip() + "\\n\\n"
         out += _define(f"{ufunc.upper()}_FLOAT", _string_lines(words))
