@@ -1380,9 +1380,11 @@ HWY_EXPORT(CexpN);
 
 // std::complex<double> is an array of two doubles, real part first. The
 // kernel computes the first elements in vectors and returns how many; the
-// rest, and arrays shorter than kScalarBelow, which no target's vectors take,
-// take the scalar function.
-constexpr size_t kScalarBelow = 4;
+// rest take the scalar function, and so do arrays shorter than kScalarBelow,
+// without the dispatch: it costs about 8 ns (measured on Zen 5), 10% of four
+// calls of cexp, where AVX-512's vectors take none of them (and AVX2's four
+// lanes would save 15 to 40% of four to seven calls).
+constexpr size_t kScalarBelow = 8;
 #define TAVRIN_FN_BATCH(name, kernel, scalar)                                    \
   extern "C" void name(size_t n, const complex* z, complex* w) {                 \
     using namespace tavrin_fn;                                                   \
