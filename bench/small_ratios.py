@@ -47,8 +47,8 @@ def main(path):
         ratios = {n: t / scalar[f][n] for n, t in by_n.items() if n in scalar[f]}
         worst = max(ratios, key=ratios.get)
         best = min(ratios, key=ratios.get)
-        print(f"| {f} | {target} | {ratios[1]:.2f} | {ratios[worst]:.2f} (n = {worst}) | "
-              f"{ratios[best]:.2f} (n = {best}) | {scalar[f][1]:.1f} |")
+        print(f"| {f} | {target} | {ratios.get(1, float('nan')):.2f} | {ratios[worst]:.2f} (n = {worst}) | "
+              f"{ratios[best]:.2f} (n = {best}) | {scalar[f].get(1, float('nan')):.1f} |")
 
 
 if __name__ == "__main__":
