@@ -78,12 +78,30 @@ inline int test_flags(int flags) {
 #endif
 }
 
+// The rounding mode of double arithmetic, as fegetround gives it. On x86-64
+// from MXCSR's rounding control (bits 13 and 14, in the order of the x87
+// control word's bits 10 and 11, which glibc's FE_ constants are): the C
+// library's fegetround reads the x87 control word, which double arithmetic
+// does not use, through a call.
+inline int rounding_mode() {
+#ifdef TAVRIN_FLAGS_IN_MXCSR
+  return static_cast<int>((_mm_getcsr() >> 3) & 0xC00u);
+#else
+  return std::fegetround();
+#endif
+}
+#ifdef TAVRIN_FLAGS_IN_MXCSR
+static_assert(FE_TONEAREST == 0 && FE_DOWNWARD == 0x400 && FE_UPWARD == 0x800 &&
+                  FE_TOWARDZERO == 0xC00,
+              "the x87 encoding of the rounding modes");
+#endif
+
 // Round to nearest while in scope, the caller's mode restored after (and the
 // flags left alone): for code whose operations are defined rounded to
 // nearest, called in whatever mode.
 class RoundToNearest {
  public:
-  RoundToNearest() : mode_(std::fegetround()) {
+  RoundToNearest() : mode_(rounding_mode()) {
     if (mode_ != FE_TONEAREST) std::fesetround(FE_TONEAREST);
   }
   ~RoundToNearest() {
