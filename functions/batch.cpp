@@ -4,12 +4,9 @@
 //
 // With Google Highway (TAVRIN_SUBR_HAVE_HWY) the kernels run the templates of
 // function_steps.h on vectors, compiled once per instruction set by
-// foreach_target.h and chosen at the first call for the running CPU. Short
-// arrays (below 8 elements or one vector) and a tail of fewer than 4
-// elements past whole vectors take the scalar function, which costs less
-// there than a vector (vector_elements). The arrays go in chunks of 128.
-// Each chunk sorts its elements by the path the scalar function takes: the
-// main path; the second (the saturated tangent,
+// foreach_target.h and chosen at the first call for the running CPU. The
+// arrays go in chunks of 128. Each chunk sorts its elements by the path the
+// scalar function takes: the main path; the second (the saturated tangent,
 // or e^x as E 2^k beyond the exponential's range); or the scalar function
 // itself, element by element (special values, and |a| >= 2^1022 for tan). A
 // chunk of the main path alone is worked where it lies. Otherwise, over the
@@ -39,6 +36,10 @@
 // function, whose flags (and bits, the same) are then the chunk's. Inexact,
 // which C leaves unspecified for its library, is as the vectors raise it.
 // Without Highway each batch form is a loop over the scalar function.
+//
+// Short arrays (below 8 elements or one vector) and a tail of fewer than 4
+// elements past whole vectors take the scalar function, which costs less
+// there than a vector (vector_elements).
 #include <cfenv>
 #include <cmath>
 #include <complex>
