@@ -2,11 +2,12 @@
 """The table of bench_small_arrays: for each function and target, the array
 form on n elements over a loop of n scalar calls (the same arguments), at
 n = 1 and the largest and smallest over n = 1 to 64, from the medians of
-repeated runs (--benchmark_repetitions).
+repeated runs (--benchmark_repetitions). Of several files, a benchmark's
+figure is that of the last file that has it (a benchmark run again).
 
     build/bench/bench/bench_small_arrays --benchmark_repetitions=5 \\
         --benchmark_out=small.json --benchmark_out_format=json
-    python3 bench/small_ratios.py small.json
+    python3 bench/small_ratios.py small.json [again.json ...]
 """
 import json
 import re
@@ -14,21 +15,22 @@ import sys
 from collections import defaultdict
 
 
-def medians(path):
+def medians(path, times):
     with open(path) as f:
         runs = json.load(f)
-    times = {}
     for b in runs["benchmarks"]:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         name = b.get("run_name", b["name"])
         if b.get("run_type") == "aggregate" or name not in times:
             times[name] = b["real_time"]
-    return times, runs["context"]
+    return runs["context"]
 
 
-def main(path):
-    times, context = medians(path)
+def main(paths):
+    times = {}
+    for path in paths:
+        context = medians(path, times)
     scalar, batch = defaultdict(dict), defaultdict(dict)
     for name, t in times.items():
         m = re.fullmatch(r"(target_(\w+)/)?small_(scalar|batch)_(\w+)/(\d+)", name)
@@ -52,4 +54,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1:])

@@ -1326,11 +1326,13 @@ void over_array(size_t n, const double* z, double* w) {
 // bench_small_arrays on Zen 5 measured a vector padded past the elements at
 // 55 to 100 ns over a full one (on AVX-512 and AVX2), where a scalar call
 // takes 19 to 28, and one vector of 8 lanes for 4 elements at 1.4 times four
-// calls.
+// calls. On a target of one lane (Highway's SCALAR fallback) none: its
+// "vectors" do the scalar function's work and sort the chunks besides, 1.13
+// to 1.28 times the scalar calls over 8 to 64 elements.
 constexpr size_t kScalarTail = 4;
 HWY_INLINE size_t vector_elements(size_t n) {
   const size_t lanes = hn::Lanes(D());
-  if (n < lanes) return 0;
+  if (lanes == 1 || n < lanes) return 0;
   const size_t tail = n % lanes;
   return tail < kScalarTail ? n - tail : n;
 }
