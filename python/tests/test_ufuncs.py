@@ -398,8 +398,9 @@ def test_version_is_the_librarys():
 
 
 def test_docstrings_quote_the_measured_tables():
-    """The figures of help(tavrin.ctan) and the others are those of the tables
-    the measuring tools write (docs/complex.md, docs/python.md)."""
+    """The figures of help(tavrin.ctan) and the others, and the README's, are
+    those of the tables the measuring tools write (docs/complex.md,
+    docs/python.md)."""
     tools = pathlib.Path(__file__).resolve().parents[1] / "tools"
     sys.path.insert(0, str(tools))
     try:
@@ -408,6 +409,7 @@ def test_docstrings_quote_the_measured_tables():
         sys.path.remove(str(tools))
     assert docstrings.same_text(docstrings.HEADER.read_text(), docstrings.header_text()), (
         "python/tavrin/accuracy.h is not the tables': run python3 python/tools/docstrings.py")
+    assert docstrings.readme_problems() == []
     for name, f in docstrings.figures().items():
         doc = " ".join(UFUNCS[name].__doc__.split())
         for phrase in f["complex128"] + [docstrings.float_sentence(f)]:

@@ -1,13 +1,16 @@
 # SPDX-License-Identifier: MIT
-"""The ufuncs' accuracy figures, from the tables the measuring tools write.
+"""The accuracy figures the docstrings and the README quote, from the tables
+the measuring tools write.
 
 The source: the complex128 table of docs/complex.md over the own layer
 (tools/accuracy_report --complex, worst error per set, ours / glibc 2.36's,
 the larger component) and the complex64 table of docs/python.md
 (python/tools/accuracy.py against MPC). This script writes them into
 python/tavrin/accuracy.h, which docstrings.h quotes; --check exits non-zero
-where that header differs from what the tables give. The tests check each
-installed ufunc's docstring against the same tables (figures()).
+where that header differs from what the tables give, or where the README's
+figures do (its table of the complex functions, the worst errors of its
+first paragraph, numpy's complex64 worst: readme_problems()). The tests
+check each installed ufunc's docstring against the same tables (figures()).
 
     python3 python/tools/docstrings.py            # writes python/tavrin/accuracy.h
     python3 python/tools/docstrings.py --check
@@ -78,6 +81,43 @@ def figures(repo=REPO):
     return result
 
 
+def _pairs(cell):
+    """The (ours, glibc) pairs of a cell 'x / y; u / v', as floats."""
+    return [tuple(float(v.strip(" ✗")) for v in pair.split(" / ")) for pair in cell.split("; ")]
+
+
+def readme_problems(repo=REPO):
+    """Where the README's figures differ from the tables': a list of messages."""
+    text = (repo / "README.md").read_text()
+    double = _rows((repo / "docs" / "complex.md").read_text(), "missed. Over the own layer",
+                   "| set | `ctan`")
+    readme = _rows(text, "Worst error, the larger component", "| set | `ctan`, `ctanh`")
+    problems = []
+    for k, name in enumerate(["ctan", "ccos", "csin", "cexp"]):
+        table = [_pairs(cells[1 + k])[0] for cells in double]
+        quoted = [p for cells in readme for p in _pairs(cells[1 + k])]
+        if quoted != table:
+            problems.append(f"README's {name} column {quoted} is not complex.md's {table}")
+    # "Within 4.3 ulp, 4.8 at the reduction's hardest arguments ..., where
+    # glibc's are off by up to 198037": every function's worst, off the hard
+    # table and on it.
+    hard = [c for c in double if c[0].startswith("hard table")]
+    rest = [c for c in double if not c[0].startswith("hard table")]
+    def worst(rows, i):
+        return max(p[i] for cells in rows for cell in cells[1:] for p in _pairs(cell))
+
+    words = " ".join(text.split())
+    for phrase in (f"Within {worst(rest, 0):.1f} ulp, {worst(hard, 0):.1f} at the reduction's",
+                   f"off by up to {worst(hard, 1):.0f};"):
+        if phrase not in words:
+            problems.append(f"README lacks {phrase!r}")
+    numpy32 = max(float(f["numpy32"]) for f in figures(repo).values())
+    phrase = f"numpy's complex64 reaches {numpy32:.2f}"
+    if phrase not in words:
+        problems.append(f"README lacks {phrase!r}")
+    return problems
+
+
 def _string_lines(phrases, width=80):
     """C string literals of the phrases joined by ', ', broken between them."""
     lines, line = [], ""
@@ -132,10 +172,12 @@ def main():
     args = parser.parse_args()
     text = header_text()
     if args.check:
+        problems = readme_problems()
         if not same_text(HEADER.read_text(), text):
-            print(f"{HEADER} differs from the tables: run python3 {__file__}", file=sys.stderr)
-            return 1
-        return 0
+            problems.append(f"{HEADER} differs from the tables: run python3 {__file__}")
+        for problem in problems:
+            print(problem, file=sys.stderr)
+        return 1 if problems else 0
     if shutil.which("clang-format"):  # the layout CI checks
         text = subprocess.run(["clang-format", f"--assume-filename={HEADER}"], input=text,
                               capture_output=True, text=True, check=True).stdout
