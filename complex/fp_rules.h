@@ -79,22 +79,25 @@ inline int test_flags(int flags) {
 }
 
 // The rounding mode of double arithmetic, as fegetround gives it. On x86-64
-// from MXCSR's rounding control (bits 13 and 14, in the order of the x87
-// control word's bits 10 and 11, which glibc's FE_ constants are): the C
-// library's fegetround reads the x87 control word, which double arithmetic
-// does not use, through a call.
+// from MXCSR's rounding control (bits 13 and 14: nearest, down, up, toward
+// zero): the C library's fegetround reads the x87 control word, which double
+// arithmetic does not use, through a call.
 inline int rounding_mode() {
 #ifdef TAVRIN_FLAGS_IN_MXCSR
-  return static_cast<int>((_mm_getcsr() >> 3) & 0xC00u);
+  switch ((_mm_getcsr() >> 13) & 3u) {
+    case 0:
+      return FE_TONEAREST;
+    case 1:
+      return FE_DOWNWARD;
+    case 2:
+      return FE_UPWARD;
+    default:
+      return FE_TOWARDZERO;
+  }
 #else
   return std::fegetround();
 #endif
 }
-#ifdef TAVRIN_FLAGS_IN_MXCSR
-static_assert(FE_TONEAREST == 0 && FE_DOWNWARD == 0x400 && FE_UPWARD == 0x800 &&
-                  FE_TOWARDZERO == 0xC00,
-              "the x87 encoding of the rounding modes");
-#endif
 
 // Round to nearest while in scope, the caller's mode restored after (and the
 // flags left alone): for code whose operations are defined rounded to
