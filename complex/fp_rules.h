@@ -59,12 +59,52 @@ inline void clear_flags(int raised) {
   std::feclearexcept(raised);
 }
 
+// The flags among `flags` that are set. On x86-64 from MXCSR alone, where
+// double arithmetic sets them: the C library's fetestexcept also stores the
+// x87 status word (about 15 ns a call, where this takes 2); the x87 unit's
+// flags are only other code's.
+inline int test_flags(int flags) {
+#ifdef TAVRIN_FLAGS_IN_MXCSR
+  const unsigned bits = _mm_getcsr();
+  int raised = 0;
+  if (bits & 0x01u) raised |= FE_INVALID;
+  if (bits & 0x04u) raised |= FE_DIVBYZERO;
+  if (bits & 0x08u) raised |= FE_OVERFLOW;
+  if (bits & 0x10u) raised |= FE_UNDERFLOW;
+  if (bits & 0x20u) raised |= FE_INEXACT;
+  return raised & flags;
+#else
+  return std::fetestexcept(flags);
+#endif
+}
+
+// The rounding mode of double arithmetic, as fegetround gives it. On x86-64
+// from MXCSR's rounding control (bits 13 and 14: nearest, down, up, toward
+// zero): the C library's fegetround reads the x87 control word, which double
+// arithmetic does not use, through a call.
+inline int rounding_mode() {
+#ifdef TAVRIN_FLAGS_IN_MXCSR
+  switch ((_mm_getcsr() >> 13) & 3u) {
+    case 0:
+      return FE_TONEAREST;
+    case 1:
+      return FE_DOWNWARD;
+    case 2:
+      return FE_UPWARD;
+    default:
+      return FE_TOWARDZERO;
+  }
+#else
+  return std::fegetround();
+#endif
+}
+
 // Round to nearest while in scope, the caller's mode restored after (and the
 // flags left alone): for code whose operations are defined rounded to
 // nearest, called in whatever mode.
 class RoundToNearest {
  public:
-  RoundToNearest() : mode_(std::fegetround()) {
+  RoundToNearest() : mode_(rounding_mode()) {
     if (mode_ != FE_TONEAREST) std::fesetround(FE_TONEAREST);
   }
   ~RoundToNearest() {

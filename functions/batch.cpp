@@ -36,6 +36,10 @@
 // function, whose flags (and bits, the same) are then the chunk's. Inexact,
 // which C leaves unspecified for its library, is as the vectors raise it.
 // Without Highway each batch form is a loop over the scalar function.
+//
+// Short arrays (below 8 elements or one vector) and a tail of fewer than 4
+// elements past whole vectors take the scalar function, which costs less
+// there than a vector (vector_elements).
 #include <cfenv>
 #include <cmath>
 #include <complex>
@@ -990,9 +994,10 @@ struct TanFamily {
     const D d;
     Column ta, s2a, arg, e;
     over_vectors(n, [&](size_t k) {
-      hn::Store(doubled<L>(hn::Load(d, a + k)), d, ta + k);
+      const V av = hn::Load(d, a + k);
       const V bv = hn::Load(d, b + k);
-      hn::Store(tan_saturated_exp_arg<L>(bv, tan_exp_twice<L>(bv)), d, arg + k);
+      hn::Store(doubled<L>(av), d, ta + k);
+      hn::Store(tan_saturated_exp_arg<L>(av, bv, tan_exp_twice<L>(bv)), d, arg + k);
     });
     sines(n, ta, s2a);
     exps(n, arg, e);
@@ -1120,7 +1125,7 @@ constexpr int kHeldFlags = FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZER
 // kernel's own at the end.
 class HeldFlags {
  public:
-  HeldFlags() : caller_(std::fetestexcept(kHeldFlags)) {
+  HeldFlags() : caller_(tavrin::test_flags(kHeldFlags)) {
     if (caller_ != 0) tavrin::clear_flags(caller_);
   }
   ~HeldFlags() {
@@ -1130,7 +1135,7 @@ class HeldFlags {
   HeldFlags& operator=(const HeldFlags&) = delete;
   // The held flags raised since the last call, cleared.
   static int take() {
-    const int raised = std::fetestexcept(kHeldFlags);
+    const int raised = tavrin::test_flags(kHeldFlags);
     if (raised != 0) tavrin::clear_flags(raised);
     return raised;
   }
@@ -1319,21 +1324,54 @@ void over_array(size_t n, const double* z, double* w) {
   });
 }
 
-void CtanN(size_t n, const double* z, double* w) { over_array<TanFamily, false, false>(n, z, w); }
-void CtanhN(size_t n, const double* z, double* w) { over_array<TanFamily, true, true>(n, z, w); }
-void CcosN(size_t n, const double* z, double* w) {
-  over_array<HyperbolicFamily<false>, true, false>(n, z, w);
+// The elements of an array of n that the vectors take, the first ones: all
+// but a tail of fewer than kScalarTail past whole vectors, none below one
+// vector. The rest take the scalar function (the same bits), cheaper there:
+// bench_small_arrays on Zen 5 measured a vector padded past the elements at
+// 55 to 100 ns over a full one (on AVX-512 and AVX2), where a scalar call
+// takes 19 to 28, and one vector of 8 lanes for 4 elements at 1.4 times four
+// calls. On a target of one lane (Highway's SCALAR fallback) none: its
+// "vectors" do the scalar function's work and sort the chunks besides, 1.13
+// to 1.28 times the scalar calls over 8 to 64 elements.
+constexpr size_t kScalarTail = 4;
+HWY_INLINE size_t vector_elements(size_t n) {
+  const size_t lanes = hn::Lanes(D());
+  if (lanes == 1 || n < lanes) return 0;
+  const size_t tail = n % lanes;
+  return tail < kScalarTail ? n - tail : n;
 }
-void CcoshN(size_t n, const double* z, double* w) {
-  over_array<HyperbolicFamily<false>, false, false>(n, z, w);
+
+template <class F, bool kRotateIn, bool kRotateOut>
+size_t over_vectors_of(size_t n, const double* z, double* w) {
+  const size_t m = vector_elements(n);
+  if (m != 0) {
+    const RoundToNearest nearest;
+    over_array<F, kRotateIn, kRotateOut>(m, z, w);
+  }
+  return m;
 }
-void CsinN(size_t n, const double* z, double* w) {
-  over_array<HyperbolicFamily<true>, true, true>(n, z, w);
+
+size_t CtanN(size_t n, const double* z, double* w) {
+  return over_vectors_of<TanFamily, false, false>(n, z, w);
 }
-void CsinhN(size_t n, const double* z, double* w) {
-  over_array<HyperbolicFamily<true>, false, false>(n, z, w);
+size_t CtanhN(size_t n, const double* z, double* w) {
+  return over_vectors_of<TanFamily, true, true>(n, z, w);
 }
-void CexpN(size_t n, const double* z, double* w) { over_array<ExpFamily, false, false>(n, z, w); }
+size_t CcosN(size_t n, const double* z, double* w) {
+  return over_vectors_of<HyperbolicFamily<false>, true, false>(n, z, w);
+}
+size_t CcoshN(size_t n, const double* z, double* w) {
+  return over_vectors_of<HyperbolicFamily<false>, false, false>(n, z, w);
+}
+size_t CsinN(size_t n, const double* z, double* w) {
+  return over_vectors_of<HyperbolicFamily<true>, true, true>(n, z, w);
+}
+size_t CsinhN(size_t n, const double* z, double* w) {
+  return over_vectors_of<HyperbolicFamily<true>, false, false>(n, z, w);
+}
+size_t CexpN(size_t n, const double* z, double* w) {
+  return over_vectors_of<ExpFamily, false, false>(n, z, w);
+}
 
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin_fn
@@ -1350,23 +1388,30 @@ HWY_EXPORT(CsinhN);
 HWY_EXPORT(CexpN);
 }  // namespace tavrin_fn
 
-// std::complex<double> is an array of two doubles, real part first.
-#define TAVRIN_FN_BATCH(name, kernel)                                        \
-  extern "C" void name(size_t n, const complex* z, complex* w) {             \
-    using namespace tavrin_fn;                                               \
-    if (n != 0) {                                                            \
-      const RoundToNearest nearest;                                          \
-      HWY_DYNAMIC_DISPATCH(kernel)                                           \
-      (n, reinterpret_cast<const double*>(z), reinterpret_cast<double*>(w)); \
-    }                                                                        \
+// std::complex<double> is an array of two doubles, real part first. The
+// kernel computes the first elements in vectors and returns how many; the
+// rest take the scalar function, and so do arrays shorter than kScalarBelow,
+// without the dispatch: it costs about 8 ns (measured on Zen 5), 10% of four
+// calls of cexp, where AVX-512's vectors take none of them (and AVX2's four
+// lanes would save 15 to 40% of four to seven calls).
+constexpr size_t kScalarBelow = 8;
+#define TAVRIN_FN_BATCH(name, kernel, scalar)                                    \
+  extern "C" void name(size_t n, const complex* z, complex* w) {                 \
+    using namespace tavrin_fn;                                                   \
+    size_t done = 0;                                                             \
+    if (n >= kScalarBelow) {                                                     \
+      done = HWY_DYNAMIC_DISPATCH(kernel)(n, reinterpret_cast<const double*>(z), \
+                                          reinterpret_cast<double*>(w));         \
+    }                                                                            \
+    for (size_t i = done; i < n; ++i) w[i] = scalar(z[i]); /* z[i] first */      \
   }
-TAVRIN_FN_BATCH(tavrin_ctan_n, CtanN)
-TAVRIN_FN_BATCH(tavrin_ctanh_n, CtanhN)
-TAVRIN_FN_BATCH(tavrin_ccos_n, CcosN)
-TAVRIN_FN_BATCH(tavrin_ccosh_n, CcoshN)
-TAVRIN_FN_BATCH(tavrin_csin_n, CsinN)
-TAVRIN_FN_BATCH(tavrin_csinh_n, CsinhN)
-TAVRIN_FN_BATCH(tavrin_cexp_n, CexpN)
+TAVRIN_FN_BATCH(tavrin_ctan_n, CtanN, tavrin_ctan)
+TAVRIN_FN_BATCH(tavrin_ctanh_n, CtanhN, tavrin_ctanh)
+TAVRIN_FN_BATCH(tavrin_ccos_n, CcosN, tavrin_ccos)
+TAVRIN_FN_BATCH(tavrin_ccosh_n, CcoshN, tavrin_ccosh)
+TAVRIN_FN_BATCH(tavrin_csin_n, CsinN, tavrin_csin)
+TAVRIN_FN_BATCH(tavrin_csinh_n, CsinhN, tavrin_csinh)
+TAVRIN_FN_BATCH(tavrin_cexp_n, CexpN, tavrin_cexp)
 #endif  // HWY_ONCE
 
 #else  // without Highway: the scalar function element by element

@@ -392,11 +392,14 @@ inline typename L::M tan_exp_twice(typename L::V b) {
 
 // The exponential's argument of the saturated real part: -2|b|, or -|b|
 // where it is applied twice (|b| * 2 is not formed there, where it could
-// overflow).
+// overflow); 0 where a = 0, whose real part 2 sin 0 e^0 = +0 has the bits of
+// 2 sin 0 e^-2|b| without the underflow of e^-2|b| beyond |b| = 354 (the
+// exact part is 0).
 template <class L>
-inline typename L::V tan_saturated_exp_arg(typename L::V b, typename L::M twice) {
+inline typename L::V tan_saturated_exp_arg(typename L::V a, typename L::V b, typename L::M twice) {
   const typename L::V bb = L::abs(b);
-  return L::neg(L::mul(bb, L::select(twice, L::set(1.0), L::set(2.0))));
+  const typename L::V arg = L::neg(L::mul(bb, L::select(twice, L::set(1.0), L::set(2.0))));
+  return L::select(L::ne(a, L::set(0.0)), arg, L::set(0.0));
 }
 
 // The imaginary part where tanh 2b has saturated: +-1, the sign of b.

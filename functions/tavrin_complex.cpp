@@ -136,7 +136,7 @@ TAVRIN_FN_COLD complex tan_special(double a, double b) {
 complex tan_saturated(double a, double b) {
   const double s2a = sin_double_angle(a);
   const bool twice = tan_exp_twice<ScalarLanes>(b);
-  const double e = _exp(tan_saturated_exp_arg<ScalarLanes>(b, twice));
+  const double e = _exp(tan_saturated_exp_arg<ScalarLanes>(a, b, twice));
   return {tan_saturated_real<ScalarLanes>(s2a, e, twice), tan_saturated_imag<ScalarLanes>(b)};
 }
 

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -190,12 +191,15 @@ TEST(ComplexContract, BatchFlagsAreTheScalarFunctionsFlags) {
   const std::vector<std::vector<complex>> sets = arrays();
   for_each_target([&] {
     for (const Function& f : kFunctions) {
-      // Each element alone: the other lanes hold the kernels' padding.
+      // Each element last of 14, after 13 that raise no flag: on eight lanes
+      // its vector holds the kernels' padding, on four or two it takes the
+      // scalar path of a short tail.
       const std::vector<int> expected = scalar_flags(f, z);
       int failures = 0;
+      std::vector<complex> a(14, complex(0.5, 0.25)), w(a.size());
       for (size_t i = 0; i < z.size() && failures < 5; ++i) {
-        complex w;
-        const int got = flags_of([&] { f.batch(1, &z[i], &w); });
+        a.back() = z[i];
+        const int got = flags_of([&] { f.batch(a.size(), a.data(), w.data()); });
         if (!batch_flags_match(expected[i], got)) {
           ++failures;
           ADD_FAILURE() << f.name << "_n at " << describe(z[i]) << " raised" << flag_names(got)
@@ -214,6 +218,53 @@ TEST(ComplexContract, BatchFlagsAreTheScalarFunctionsFlags) {
       }
     }
   });
+}
+
+// Underflow where the exact result underflows, and only there: a part that is
+// exactly 0 because the argument's other part is 0 raises none, though the
+// formula's factor (e^-2|b| in tan's real part 2 sin 2a e^-2|b|) underflows.
+struct UnderflowCase {
+  const char* function;
+  complex z;
+  bool underflows;
+  const char* why;
+};
+const UnderflowCase kUnderflowCases[] = {
+    {"ctan", {0.0, 1000.0}, false, "0 + i exactly; e^-2000 underflows"},
+    {"ctan", {-0.0, -400.0}, false, "-0 - i; e^-400 twice, whose product underflows"},
+    {"ctan", {0.0, 1e300}, false, "0 + i"},
+    {"ctanh", {1000.0, 0.0}, false, "1 + 0i: tan(-0 + 1000i) rotated"},
+    {"ctanh", {-800.0, -0.0}, false, "-1 - 0i"},
+    {"ctan", {0.5, 400.0}, true, "2 sin 1 e^-800 + i: the real part underflows to 0"},
+    {"ctanh", {400.0, 0.5}, true, "1 + i 2 sin 1 e^-800"},
+    {"ctan", {1e-310, 30.0}, true, "the real part 2e-310 e^-60, subnormal"},
+    {"cexp", {-800.0, 0.0}, true, "e^-800 + 0i: the real part underflows to 0"},
+    {"cexp", {-710.0, 0.5}, true, "both parts subnormal"},
+};
+
+TEST(ComplexContract, UnderflowWhereTheExactResultUnderflows) {
+  const auto function = [](const char* name) {
+    for (const Function& f : kFunctions) {
+      if (std::string(name) == f.name) return f;
+    }
+    throw std::invalid_argument(name);
+  };
+  for (const UnderflowCase& c : kUnderflowCases) {
+    const Function f = function(c.function);
+    SCOPED_TRACE(std::string(c.function) + " at " + describe(c.z) + ": " + c.why);
+    volatile double sink;
+    const int scalar = flags_of([&] { sink = f.scalar(c.z).real(); });
+    (void)sink;
+    EXPECT_EQ(c.underflows, (scalar & FE_UNDERFLOW) != 0) << "raised" << flag_names(scalar);
+    // On whole vectors of every target (the batch forms may leave out an
+    // underflow the scalar function raises, never add one).
+    const std::vector<complex> z(16, c.z);
+    std::vector<complex> w(z.size());
+    for_each_target([&] {
+      const int batch = flags_of([&] { f.batch(z.size(), z.data(), w.data()); });
+      EXPECT_TRUE(batch_flags_match(scalar, batch)) << "the batch form raised" << flag_names(batch);
+    });
+  }
 }
 
 // Flags raised before a batch call stay raised, and none is raised by it

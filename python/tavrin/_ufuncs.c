@@ -26,6 +26,7 @@
 #include <numpy/ufuncobject.h>
 #include <string.h>
 #include <tavrin_complex.h>
+#include <tavrin_subr.h>
 
 #include "docstrings.h"
 
@@ -179,6 +180,14 @@ PyMODINIT_FUNC PyInit__ufuncs(void) {
   import_umath();
   PyObject *m = PyModule_Create(&module);
   if (m == NULL) return NULL;
+  /* The version of the library the extension was built against. */
+  if (PyModule_AddObject(
+          m, "__version__",
+          PyUnicode_FromFormat("%d.%d.%d", TAVRIN_SUBR_VERSION_MAJOR, TAVRIN_SUBR_VERSION_MINOR,
+                               TAVRIN_SUBR_VERSION_PATCH)) < 0) {
+    Py_DECREF(m);
+    return NULL;
+  }
   for (int k = 0; k < function_count; ++k) {
     loop_data[k][0] = loop_data[k][1] = (void *)&functions[k];
     PyObject *f = PyUFunc_FromFuncAndData(loops, loop_data[k], types, 2, 1, 1, PyUFunc_None,

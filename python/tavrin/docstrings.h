@@ -1,13 +1,16 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * The ufuncs' docstrings (numpy puts the call signature before them). The
- * complex128 figures are the README's and docs/complex.md's, from
- * accuracy_report against MPFR at 256 bits, beside glibc 2.36's function,
- * which numpy's complex128 np.tan and the others call; the complex64
- * figures are python/tools/accuracy.py's against MPC.
+ * accuracy figures are accuracy.h's, which python/tools/docstrings.py writes
+ * from the tables of the measuring tools (docs/complex.md: accuracy_report
+ * against MPFR at 256 bits beside glibc 2.36's function, which numpy's
+ * complex128 np.tan and the others call; docs/python.md: accuracy.py against
+ * MPC for complex64).
  */
 #ifndef TAVRIN_PYTHON_DOCSTRINGS_H
 #define TAVRIN_PYTHON_DOCSTRINGS_H
+
+#include "accuracy.h"
 
 #define PARAMETERS(c)                                                                      \
   "Parameters\n"                                                                           \
@@ -30,142 +33,116 @@
 #define ACCURACY_HEAD(numpy)                                                              \
   "Accuracy\n"                                                                            \
   "--------\n"                                                                            \
-  "complex128: worst error found per component, in ulps, against MPFR at 256 bits over\n" \
-  "10^6 points per set, and in brackets numpy's " numpy                                   \
+  "complex128: worst error found, the larger component in ulps, against MPFR at 256\n"    \
+  "bits over 10^6 points per set, and in brackets numpy's " numpy                         \
   " (glibc 2.36's function) on\n"                                                         \
-  "the same points:\n"
-
-#define ACCURACY_FLOAT(numpy, worst)                                                   \
-  "complex64: 0.500 ulp of float (within 5e-7 of half an ulp) against MPC over 10^6\n" \
-  "points per set, where numpy's complex64 " numpy " reaches " worst                   \
-  " ulp.\n"                                                                            \
-  "\n"
+  "the same points (ctanh, ccosh and csinh measured at iw for the sets' w = a + ib, so\n" \
+  "that their figures are ctan's, ccos's and csin's with the parts exchanged):\n"
 
 #define WARNINGS                                                                          \
   "Floating-point warnings are numpy's, under np.errstate: 'invalid' where a NaN comes\n" \
   "from an argument without one (as listed above), 'overflow' where a finite argument\n"  \
   "gives an infinite part. A NaN argument gives a NaN part without a warning.\n"
 
-#define CTAN_DOC \
-  "Complex tangent, elementwise.\n"                                                         \
-  "\n"                                                                                      \
-  "tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b). Near the poles, a near\n"       \
-  "pi/2 + k pi with b small, where the denominator cancels, it is summed as a power\n"      \
+#define CTAN_DOC                                                                              \
+  "Complex tangent, elementwise.\n"                                                           \
+  "\n"                                                                                        \
+  "tan(a + ib) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b). Near the poles, a near\n"         \
+  "pi/2 + k pi with b small, where the denominator cancels, it is summed as a power\n"        \
   "series after 2|a| is reduced modulo pi; for |b| > 20 the real part is 2 sin 2a e^-2|b|.\n" \
-  "\n" PARAMETERS("tavrin_ctan") ACCURACY_HEAD("np.tan")                                   \
-  "near the poles 4.05 (6.48), unit square 4.68 (5.47), 1 <= |b| <= 20 3.61 (6.23),\n"     \
-  "20 <= |b| <= 400 2.34 (4.66), a at the doubles nearest multiples of pi/2 8.28 (198037).\n" \
-  ACCURACY_FLOAT("np.tan", "6.06")                                                          \
-  "Special values\n"                                                                        \
-  "--------------\n"                                                                        \
-  "C17 annex G through tan z = -i tanh(iz): tan(x + i inf) = +-0 + i for every x;\n"        \
-  "tan(+-inf + iy) = NaN + iNaN for finite y (NaN + i0 for y = 0), 'invalid'; a NaN\n"      \
-  "part gives NaN + iNaN, but tan(NaN + i0) = NaN + i0, tan(+-0 + iNaN) = +-0 + iNaN.\n"    \
-  "\n" WARNINGS
+  "\n" PARAMETERS("tavrin_ctan") ACCURACY_HEAD("np.tan") CTAN_ACCURACY CTAN_FLOAT             \
+      "Special values\n"                                                                      \
+      "--------------\n"                                                                      \
+      "C17 annex G through tan z = -i tanh(iz): tan(x + i inf) = +-0 + i for every x;\n"      \
+      "tan(+-inf + iy) = NaN + iNaN for finite y (NaN + i0 for y = 0), 'invalid'; a NaN\n"    \
+      "part gives NaN + iNaN, but tan(NaN + i0) = NaN + i0, tan(+-0 + iNaN) = +-0 + iNaN.\n"  \
+      "\n" WARNINGS
 
-#define CTANH_DOC \
-  "Complex hyperbolic tangent, elementwise.\n"                                              \
-  "\n"                                                                                      \
-  "tanh z = -i tan(iz), the same code as ctan with the parts exchanged: near its poles,\n"  \
-  "z near i(pi/2 + k pi), the denominator is summed as a power series.\n"                   \
-  "\n" PARAMETERS("tavrin_ctanh") ACCURACY_HEAD("np.tanh")                                 \
-  "near the poles 4.05 (6.48), unit square 4.20 (5.47), 1 <= |x| <= 20 3.55 (6.23),\n"     \
-  "20 <= |x| <= 400 2.34 (4.66), y at the doubles nearest multiples of pi/2 7.92 (198037).\n" \
-  ACCURACY_FLOAT("np.tanh", "6.31")                                                         \
-  "Special values\n"                                                                        \
-  "--------------\n"                                                                        \
-  "C17 annex G (G.6.2.6) with DR 471: tanh(+-inf + iy) = +-1 + i0 for every y (the\n"      \
-  "zero's sign that of sin 2y); tanh(x + i inf) = NaN + iNaN for finite x, 'invalid',\n"    \
-  "but tanh(+-0 + i inf) = +-0 + iNaN, 'invalid'; a NaN part gives NaN + iNaN, but\n"       \
-  "tanh(NaN + i0) = NaN + i0 and tanh(+-0 + iNaN) = +-0 + iNaN.\n"                          \
-  "\n" WARNINGS
+#define CTANH_DOC                                                                            \
+  "Complex hyperbolic tangent, elementwise.\n"                                               \
+  "\n"                                                                                       \
+  "tanh z = -i tan(iz), the same code as ctan with the parts exchanged: near its poles,\n"   \
+  "z near i(pi/2 + k pi), the denominator is summed as a power series.\n"                    \
+  "\n" PARAMETERS("tavrin_ctanh") ACCURACY_HEAD("np.tanh") CTANH_ACCURACY CTANH_FLOAT        \
+      "Special values\n"                                                                     \
+      "--------------\n"                                                                     \
+      "C17 annex G (G.6.2.6) with DR 471: tanh(+-inf + iy) = +-1 + i0 for every y (the\n"    \
+      "zero's sign that of sin 2y); tanh(x + i inf) = NaN + iNaN for finite x, 'invalid',\n" \
+      "but tanh(+-0 + i inf) = +-0 + iNaN, 'invalid'; a NaN part gives NaN + iNaN, but\n"    \
+      "tanh(NaN + i0) = NaN + i0 and tanh(+-0 + iNaN) = +-0 + iNaN.\n"                       \
+      "\n" WARNINGS
 
-#define CCOS_DOC \
-  "Complex cosine, elementwise.\n"                                                          \
-  "\n"                                                                                      \
-  "cos z = cosh(iz): cos(a + ib) = cos a cosh b - i sin a sinh b, finite where cosh b\n"     \
-  "overflows but its product with cos a or sin a does not.\n"                               \
-  "\n" PARAMETERS("tavrin_ccos") ACCURACY_HEAD("np.cos")                                   \
-  "near the poles of tan 1.97 (2.13), unit square 3.97 (3.13), 1 <= |b| <= 20 3.08\n"      \
-  "(2.72), 20 <= |b| <= 400 2.52 (1.97), the overflow edge 1.95 (2.69), a at the doubles\n" \
-  "nearest multiples of pi/2 3.97 (196918).\n" ACCURACY_FLOAT("np.cos", "3.08")             \
-  "Special values\n"                                                                        \
-  "--------------\n"                                                                        \
-  "C17 annex G through cos z = cosh(iz): cos(+-inf + iy) = NaN + iNaN for finite y (NaN\n"  \
-  "+- i0 for y = 0), 'invalid'; cos(x + i inf) = inf cis(-x) for finite x; cos(+-inf +\n"   \
-  "i inf) = inf + iNaN, 'invalid'; a NaN part gives NaN + iNaN, but cos(NaN + i0) and\n"      \
-  "cos(0 + iNaN) are NaN +- i0 (the annex leaves the sign open).\n"                                                \
-  "\n" WARNINGS
+#define CCOS_DOC                                                                               \
+  "Complex cosine, elementwise.\n"                                                             \
+  "\n"                                                                                         \
+  "cos z = cosh(iz): cos(a + ib) = cos a cosh b - i sin a sinh b, finite where cosh b\n"       \
+  "overflows but its product with cos a or sin a does not.\n"                                  \
+  "\n" PARAMETERS("tavrin_ccos") ACCURACY_HEAD("np.cos") CCOS_ACCURACY CCOS_FLOAT              \
+      "Special values\n"                                                                       \
+      "--------------\n"                                                                       \
+      "C17 annex G through cos z = cosh(iz): cos(+-inf + iy) = NaN + iNaN for finite y (NaN\n" \
+      "+- i0 for y = 0), 'invalid'; cos(x + i inf) = inf cis(-x) for finite x; cos(+-inf +\n"  \
+      "i inf) = inf + iNaN, 'invalid'; a NaN part gives NaN + iNaN, but cos(NaN + i0) and\n"   \
+      "cos(0 + iNaN) are NaN +- i0 (the annex leaves the sign open).\n"                        \
+      "\n" WARNINGS
 
-#define CCOSH_DOC \
-  "Complex hyperbolic cosine, elementwise.\n"                                               \
-  "\n"                                                                                      \
-  "cosh(x + iy) = cosh x cos y + i sinh x sin y, cosh x and sinh x from one exponential;\n" \
-  "finite where cosh x overflows but its product with cos y or sin y does not.\n"           \
-  "\n" PARAMETERS("tavrin_ccosh") ACCURACY_HEAD("np.cosh")                                 \
-  "near the zeros 1.97 (2.13), unit square 3.97 (3.13), 1 <= |x| <= 20 3.08 (2.72),\n"     \
-  "20 <= |x| <= 400 2.52 (1.97), the overflow edge 1.95 (2.69), y at the doubles\n"         \
-  "nearest multiples of pi/2 3.97 (196918).\n" ACCURACY_FLOAT("np.cosh", "3.01")            \
-  "Special values\n"                                                                        \
-  "--------------\n"                                                                        \
-  "C17 annex G (G.6.2.4): cosh(+-0 + i inf) = NaN + i0 and cosh(x + i inf) = NaN + iNaN\n"  \
-  "for finite x, 'invalid'; cosh(+-inf + iy) = inf cis(+-y) for finite y; cosh(+-inf +\n"   \
-  "i inf) = inf + iNaN, 'invalid'; cosh(+-inf + iNaN) = inf + iNaN; a NaN part gives\n"     \
-  "NaN + iNaN, but cosh(NaN + i0) = NaN + i0 and cosh(0 + iNaN) = NaN + i0.\n"              \
-  "\n" WARNINGS
+#define CCOSH_DOC                                                                              \
+  "Complex hyperbolic cosine, elementwise.\n"                                                  \
+  "\n"                                                                                         \
+  "cosh(x + iy) = cosh x cos y + i sinh x sin y, cosh x and sinh x from one exponential;\n"    \
+  "finite where cosh x overflows but its product with cos y or sin y does not.\n"              \
+  "\n" PARAMETERS("tavrin_ccosh") ACCURACY_HEAD("np.cosh") CCOSH_ACCURACY CCOSH_FLOAT          \
+      "Special values\n"                                                                       \
+      "--------------\n"                                                                       \
+      "C17 annex G (G.6.2.4): cosh(+-0 + i inf) = NaN + i0 and cosh(x + i inf) = NaN + iNaN\n" \
+      "for finite x, 'invalid'; cosh(+-inf + iy) = inf cis(+-y) for finite y; cosh(+-inf +\n"  \
+      "i inf) = inf + iNaN, 'invalid'; cosh(+-inf + iNaN) = inf + iNaN; a NaN part gives\n"    \
+      "NaN + iNaN, but cosh(NaN + i0) = NaN + i0 and cosh(0 + iNaN) = NaN + i0.\n"             \
+      "\n" WARNINGS
 
-#define CSIN_DOC \
-  "Complex sine, elementwise.\n"                                                            \
-  "\n"                                                                                      \
-  "sin z = -i sinh(iz): sin(a + ib) = sin a cosh b + i cos a sinh b, finite where cosh b\n" \
-  "overflows but its product with sin a or cos a does not.\n"                               \
-  "\n" PARAMETERS("tavrin_csin") ACCURACY_HEAD("np.sin")                                   \
-  "near the poles of tan 1.93 (2.70), unit square 3.88 (3.10), 1 <= |b| <= 20 3.08\n"      \
-  "(2.73), 20 <= |b| <= 400 2.52 (1.97), the overflow edge 1.95 (2.69), a at the doubles\n" \
-  "nearest multiples of pi/2 3.88 (197659).\n" ACCURACY_FLOAT("np.sin", "2.89")             \
-  "Special values\n"                                                                        \
-  "--------------\n"                                                                        \
-  "C17 annex G through sin z = -i sinh(iz): sin(+-inf + iy) = NaN + iNaN for finite y\n"    \
-  "(NaN + i0 for y = 0), 'invalid'; sin(x + i inf) = inf (sin x + i cos x) for finite x\n"  \
-  "(+-0 + i inf for x = +-0); sin(+-inf + i inf) = NaN + i inf, 'invalid'; a NaN part\n"    \
-  "gives NaN + iNaN, but sin(NaN + i0) = NaN + i0 and sin(+-0 + iNaN) = +-0 + iNaN.\n"      \
-  "\n" WARNINGS
+#define CSIN_DOC                                                                               \
+  "Complex sine, elementwise.\n"                                                               \
+  "\n"                                                                                         \
+  "sin z = -i sinh(iz): sin(a + ib) = sin a cosh b + i cos a sinh b, finite where cosh b\n"    \
+  "overflows but its product with sin a or cos a does not.\n"                                  \
+  "\n" PARAMETERS("tavrin_csin") ACCURACY_HEAD("np.sin") CSIN_ACCURACY CSIN_FLOAT              \
+      "Special values\n"                                                                       \
+      "--------------\n"                                                                       \
+      "C17 annex G through sin z = -i sinh(iz): sin(+-inf + iy) = NaN + iNaN for finite y\n"   \
+      "(NaN + i0 for y = 0), 'invalid'; sin(x + i inf) = inf (sin x + i cos x) for finite x\n" \
+      "(+-0 + i inf for x = +-0); sin(+-inf + i inf) = NaN + i inf, 'invalid'; a NaN part\n"   \
+      "gives NaN + iNaN, but sin(NaN + i0) = NaN + i0 and sin(+-0 + iNaN) = +-0 + iNaN.\n"     \
+      "\n" WARNINGS
 
-#define CSINH_DOC \
+#define CSINH_DOC                                                                           \
   "Complex hyperbolic sine, elementwise.\n"                                                 \
   "\n"                                                                                      \
   "sinh(x + iy) = sinh x cos y + i cosh x sin y, cosh x and sinh x from one exponential;\n" \
   "finite where sinh x overflows but its product with cos y or sin y does not.\n"           \
-  "\n" PARAMETERS("tavrin_csinh") ACCURACY_HEAD("np.sinh")                                 \
-  "near the zeros of cosh 1.93 (2.70), unit square 3.88 (3.10), 1 <= |x| <= 20 3.08\n"     \
-  "(2.73), 20 <= |x| <= 400 2.52 (1.97), the overflow edge 1.95 (2.69), y at the doubles\n" \
-  "nearest multiples of pi/2 3.88 (197659).\n" ACCURACY_FLOAT("np.sinh", "3.03")            \
-  "Special values\n"                                                                        \
-  "--------------\n"                                                                        \
-  "C17 annex G (G.6.2.5): sinh(+-0 + i inf) = +-0 + iNaN and sinh(x + i inf) = NaN +\n"     \
-  "iNaN for finite x, 'invalid'; sinh(+-inf + iy) = +-inf cos y + i inf sin y for\n" \
-  "finite y; sinh(+-inf + i inf) = +-inf + iNaN, 'invalid'; sinh(+-inf + iNaN) =\n"   \
-  "+-inf + iNaN; a NaN part gives NaN + iNaN, but sinh(NaN + i0) = NaN + i0 and\n"     \
-  "sinh(+-0 + iNaN) = +-0 + iNaN.\n"                                                   \
-  "\n" WARNINGS
+  "\n" PARAMETERS("tavrin_csinh") ACCURACY_HEAD("np.sinh") CSINH_ACCURACY CSINH_FLOAT       \
+      "Special values\n"                                                                    \
+      "--------------\n"                                                                    \
+      "C17 annex G (G.6.2.5): sinh(+-0 + i inf) = +-0 + iNaN and sinh(x + i inf) = NaN +\n" \
+      "iNaN for finite x, 'invalid'; sinh(+-inf + iy) = +-inf cos y + i inf sin y for\n"    \
+      "finite y; sinh(+-inf + i inf) = +-inf + iNaN, 'invalid'; sinh(+-inf + iNaN) =\n"     \
+      "+-inf + iNaN; a NaN part gives NaN + iNaN, but sinh(NaN + i0) = NaN + i0 and\n"      \
+      "sinh(+-0 + iNaN) = +-0 + iNaN.\n"                                                    \
+      "\n" WARNINGS
 
-#define CEXP_DOC \
-  "Complex exponential, elementwise.\n"                                                     \
-  "\n"                                                                                      \
-  "exp(x + iy) = e^x cos y + i e^x sin y; where e^x overflows or is subnormal but its\n"    \
-  "product with cos y or sin y is a normal double, e^x is taken as E 2^k and each\n"        \
-  "product rounds once.\n"                                                                  \
-  "\n" PARAMETERS("tavrin_cexp") ACCURACY_HEAD("np.exp")                                   \
-  "near the zeros of cos y 1.99 (1.99), unit square 1.91 (1.92), 1 <= |x| <= 20 1.91\n"    \
-  "(1.91), 20 <= |x| <= 400 1.95 (1.95), the overflow edge 1.93 (2.61), y at the doubles\n" \
-  "nearest multiples of pi/2 1.90 (197848).\n" ACCURACY_FLOAT("np.exp", "1.99")             \
-  "Special values\n"                                                                        \
-  "--------------\n"                                                                        \
-  "C17 annex G (G.6.3.1): exp(x + i inf) = NaN + iNaN for finite x, 'invalid';\n"          \
-  "exp(+inf + iy) = +inf cis y and exp(-inf + iy) = +0 cis y for finite y; exp(+inf +\n"    \
-  "i inf) = +inf + iNaN, 'invalid'; exp(+inf + iNaN) = +inf + iNaN; exp(-inf + i inf)\n"    \
-  "and exp(-inf + iNaN) = +0 + i0; a NaN part gives NaN + iNaN, but exp(NaN + i0) =\n"      \
-  "NaN + i0.\n"                                                                             \
-  "\n" WARNINGS
+#define CEXP_DOC                                                                             \
+  "Complex exponential, elementwise.\n"                                                      \
+  "\n"                                                                                       \
+  "exp(x + iy) = e^x cos y + i e^x sin y; where e^x overflows or is subnormal but its\n"     \
+  "product with cos y or sin y is a normal double, e^x is taken as E 2^k and each\n"         \
+  "product rounds once.\n"                                                                   \
+  "\n" PARAMETERS("tavrin_cexp") ACCURACY_HEAD("np.exp") CEXP_ACCURACY CEXP_FLOAT            \
+      "Special values\n"                                                                     \
+      "--------------\n"                                                                     \
+      "C17 annex G (G.6.3.1): exp(x + i inf) = NaN + iNaN for finite x, 'invalid';\n"        \
+      "exp(+inf + iy) = +inf cis y and exp(-inf + iy) = +0 cis y for finite y; exp(+inf +\n" \
+      "i inf) = +inf + iNaN, 'invalid'; exp(+inf + iNaN) = +inf + iNaN; exp(-inf + i inf)\n" \
+      "and exp(-inf + iNaN) = +0 + i0; a NaN part gives NaN + iNaN, but exp(NaN + i0) =\n"   \
+      "NaN + i0.\n"                                                                          \
+      "\n" WARNINGS
 
 #endif /* TAVRIN_PYTHON_DOCSTRINGS_H */

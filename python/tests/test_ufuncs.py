@@ -2,6 +2,7 @@
 """The ufuncs against the C functions, bit for bit, over every layout numpy
 hands a loop; their dtypes and casting; their floating-point warnings against
 the flags the scalar C function raises; threads and the GIL."""
+import pathlib
 import threading
 import time
 import sys
@@ -377,3 +378,57 @@ def test_the_loop_runs_without_the_gil():
         sys.setswitchinterval(interval)
     inside = [s for s in stamps if span["start"] < s < span["end"]]
     assert len(inside) >= 10
+
+
+@pytest.mark.parametrize("name, z", [
+    ("ctan", 1000j), ("ctan", -0.0 - 400j), ("ctan", 1e300j),
+    ("ctanh", 1000 + 0j), ("ctanh", complex(-800.0, -0.0)),
+])
+def test_no_underflow_where_the_exact_result_is_a_normal_double(name, z):
+    # 0 + i and +-1 + 0i exactly, though e^-2|b| underflows in tan's real part.
+    with np.errstate(all="raise"):
+        for arg in (z, np.array([z]), np.full(64, z)):
+            UFUNCS[name](arg)
+
+
+def test_version_is_the_librarys():
+    repo = pathlib.Path(__file__).resolve().parents[2]
+    cmake = (repo / "CMakeLists.txt").read_text()
+    assert f"project(tavrin_subr VERSION {tavrin.__version__} " in cmake
+
+
+def test_docstrings_quote_the_measured_tables():
+    """The figures of help(tavrin.ctan) and the others, and the README's, are
+    those of the tables the measuring tools write (docs/complex.md,
+    docs/python.md)."""
+    tools = pathlib.Path(__file__).resolve().parents[1] / "tools"
+    sys.path.insert(0, str(tools))
+    try:
+        import docstrings
+    finally:
+        sys.path.remove(str(tools))
+    assert docstrings.same_text(docstrings.HEADER.read_text(), docstrings.header_text()), (
+        "python/tavrin/accuracy.h is not the tables': run python3 python/tools/docstrings.py")
+    assert docstrings.readme_problems() == []
+    for name, f in docstrings.figures().items():
+        doc = " ".join(UFUNCS[name].__doc__.split())
+        for phrase in f["complex128"] + [docstrings.float_sentence(f)]:
+            assert " ".join(phrase.split()) in doc, f"{name}: {phrase!r} not in its docstring"
+
+
+def test_dask_arrays_blockwise_on_threads():
+    """On a dask array the ufunc runs on each block (numpy's __array_ufunc__
+    protocol), blocks in parallel on dask's thread pool: the bits of the
+    whole array, strided blocks and complex64 included."""
+    da = pytest.importorskip("dask.array")
+    # The box of 20, where no flag is raised (numpy's error state is each
+    # thread's own, and dask's workers have the default).
+    z = np.random.default_rng(11).uniform(-20.0, 20.0, (20000, 2)).view(np.complex128).ravel()
+    for x, whole in ((da.from_array(z, chunks=1000), z),
+                     (da.from_array(z[::2], chunks=777), z[::2]),
+                     (da.from_array(z.astype(np.complex64), chunks=3000), z.astype(np.complex64))):
+        for name in ("ctan", "cexp"):
+            lazy = UFUNCS[name](x)
+            assert isinstance(lazy, da.Array) and lazy.chunks == x.chunks
+            got = lazy.compute(scheduler="threads", num_workers=4)
+            assert_same_bits(got, UFUNCS[name](whole))

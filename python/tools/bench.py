@@ -5,6 +5,12 @@ scalar functions) on fresh arguments: for each function, set and dtype,
 through tavrin and once through numpy (out= preallocated), and the medians.
 
     python3 python/tools/bench.py [--target AVX2] [--count 1000000] [--repeat 11]
+    python3 python/tools/bench.py --small [--target AVX2]
+
+--small times the calls a loop makes one by one instead: the ufunc on a
+Python complex, on a 1-element array and on arrays of 8 and 64, each over
+10000 fresh arguments of the unit square (the loop over them included, the
+same for both), ns per call, medians of --repeat.
 
 --target restricts Highway's dispatch to one target (the library has no API
 for it: this calls Highway's hwy::SetSupportedTargetsForTest through ctypes,
@@ -56,14 +62,48 @@ def seconds(f, z, out):
     return time.perf_counter() - start
 
 
+def per_call(f, args):
+    start = time.perf_counter()
+    for z in args:
+        f(z)
+    return (time.perf_counter() - start) / len(args)
+
+
+def small(repeat):
+    print(f"CPU: {cpu_name()}; target: {tavrin.batch_target()}; numpy {np.__version__}; "
+          f"10000 fresh arguments per run, medians of {repeat}, ns per call\n")
+    kinds = [("Python complex", None), ("1 element", 1), ("8 elements", 8), ("64 elements", 64)]
+    print("| function | " + " | ".join(f"{k}: tavrin / numpy" for k, _ in kinds) + " |")
+    print("|---|" + "---|" * len(kinds))
+    seed = 1
+    for name in NAMES:
+        cells = []
+        for _, n in kinds:
+            times = {}
+            for who, f in (("tavrin", getattr(tavrin, name)), ("numpy", NUMPY[name])):
+                runs = []
+                for _ in range(repeat):
+                    z = draw(name, "unit square", 10000 * (n or 1), seed)
+                    seed += 1
+                    args = [complex(v) for v in z] if n is None else list(z.reshape(-1, n))
+                    runs.append(per_call(f, args))
+                times[who] = statistics.median(runs) * 1e9
+            cells.append(f"{times['tavrin']:.0f} / {times['numpy']:.0f}")
+        print(f"| {name} | " + " | ".join(cells) + " |")
+
+
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--small", action="store_true", help="single calls and short arrays")
     parser.add_argument("--target", choices=sorted(HWY_TARGETS))
     parser.add_argument("--count", type=int, default=1_000_000)
     parser.add_argument("--repeat", type=int, default=11)
     args = parser.parse_args()
     if args.target:
         restrict_dispatch(args.target)
+    if args.small:
+        small(args.repeat)
+        return
     print(f"CPU: {cpu_name()}; target: {tavrin.batch_target()}; numpy {np.__version__}; "
           f"{args.count} fresh elements per array, medians of {args.repeat}\n")
     print("| function | set | complex128 ns: tavrin / numpy | × numpy "

@@ -1,0 +1,189 @@
+# SPDX-License-Identifier: MIT
+"""The accuracy figures the docstrings and the README quote, from the tables
+the measuring tools write.
+
+The source: the complex128 table of docs/complex.md over the own layer
+(tools/accuracy_report --complex, worst error per set, ours / glibc 2.36's,
+the larger component) and the complex64 table of docs/python.md
+(python/tools/accuracy.py against MPC). This script writes them into
+python/tavrin/accuracy.h, which docstrings.h quotes; --check exits non-zero
+where that header differs from what the tables give, or where the README's
+figures do (its table of the complex functions, the worst errors of its
+first paragraph, numpy's complex64 worst: readme_problems()). The tests
+check each installed ufunc's docstring against the same tables (figures()).
+
+    python3 python/tools/docstrings.py            # writes python/tavrin/accuracy.h
+    python3 python/tools/docstrings.py --check
+"""
+import argparse
+import pathlib
+import shutil
+import subprocess
+import sys
+
+REPO = pathlib.Path(__file__).resolve().parents[2]
+HEADER = REPO / "python" / "tavrin" / "accuracy.h"
+
+# Each ufunc, the column of the complex128 table whose sets it is measured on
+# (ctanh, ccosh and csinh at i w, their figures those of ctan, ccos and csin
+# with the parts exchanged), and numpy's function.
+UFUNCS = {
+    "ctan": ("ctan", "np.tan"),
+    "ctanh": ("ctan", "np.tanh"),
+    "ccos": ("ccos", "np.cos"),
+    "ccosh": ("ccos", "np.cosh"),
+    "csin": ("csin", "np.sin"),
+    "csinh": ("csin", "np.sinh"),
+    "cexp": ("cexp", "np.exp"),
+}
+
+# The table's set names as the docstrings give them.
+SET_NAMES = {
+    "hard table, 2a": "the doubles nearest multiples of pi/2 as 2a",
+    "hard table, a": "as a",
+    "large a": "1e9 <= |a| <= 1e22",
+}
+
+
+def _rows(text, after, header):
+    """The rows of the first table with this header after the line `after`."""
+    lines = text.splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith(after))
+    top = next(i for i in range(start, len(lines)) if lines[i].startswith(header))
+    rows = []
+    for line in lines[top + 2:]:
+        if not line.startswith("|"):
+            break
+        cells = [c.strip().replace("\\|", "|") for c in line.strip().strip("|").split(" | ")]
+        rows.append(cells)
+    return rows
+
+
+def figures(repo=REPO):
+    """For each ufunc: the complex128 phrases ('<set> <ours> (<glibc>)'), its
+    complex64 worst and numpy's complex64 worst, as the docstrings quote them."""
+    double = _rows((repo / "docs" / "complex.md").read_text(), "missed. Over the own layer",
+                   "| set | `ctan`")
+    columns = ["ctan", "ccos", "csin", "cexp"]
+    single = _rows((repo / "docs" / "python.md").read_text(), "complex64, worst error found",
+                   "| function | set | re: tavrin")
+    result = {}
+    for ufunc, (column, numpy_name) in UFUNCS.items():
+        phrases = []
+        for cells in double:
+            ours, glibc = (v.strip(" ✗") for v in cells[1 + columns.index(column)].split(" / "))
+            phrases.append(f"{SET_NAMES.get(cells[0], cells[0])} {ours} ({glibc})")
+        rows = [c for c in single if c[0] == ufunc]
+        ours32 = max(max(float(c[2]), float(c[4])) for c in rows)
+        numpy32 = max(max(float(c[3]), float(c[5])) for c in rows)
+        result[ufunc] = {"complex128": phrases, "ours32": f"{ours32:.3f}",
+                         "numpy32": f"{numpy32:.2f}", "numpy": numpy_name}
+    return result
+
+
+def _pairs(cell):
+    """The (ours, glibc) pairs of a cell 'x / y; u / v', as floats."""
+    return [tuple(float(v.strip(" ✗")) for v in pair.split(" / ")) for pair in cell.split("; ")]
+
+
+def readme_problems(repo=REPO):
+    """Where the README's figures differ from the tables': a list of messages."""
+    text = (repo / "README.md").read_text()
+    double = _rows((repo / "docs" / "complex.md").read_text(), "missed. Over the own layer",
+                   "| set | `ctan`")
+    readme = _rows(text, "Worst error, the larger component", "| set | `ctan`, `ctanh`")
+    problems = []
+    for k, name in enumerate(["ctan", "ccos", "csin", "cexp"]):
+        table = [_pairs(cells[1 + k])[0] for cells in double]
+        quoted = [p for cells in readme for p in _pairs(cells[1 + k])]
+        if quoted != table:
+            problems.append(f"README's {name} column {quoted} is not complex.md's {table}")
+    # "Within 4.3 ulp, 4.8 at the reduction's hardest arguments ..., where
+    # glibc's are off by up to 198037": every function's worst, off the hard
+    # table and on it.
+    hard = [c for c in double if c[0].startswith("hard table")]
+    rest = [c for c in double if not c[0].startswith("hard table")]
+    def worst(rows, i):
+        return max(p[i] for cells in rows for cell in cells[1:] for p in _pairs(cell))
+
+    words = " ".join(text.split())
+    for phrase in (f"Within {worst(rest, 0):.1f} ulp, {worst(hard, 0):.1f} at the reduction's",
+                   f"off by up to {worst(hard, 1):.0f};"):
+        if phrase not in words:
+            problems.append(f"README lacks {phrase!r}")
+    numpy32 = max(float(f["numpy32"]) for f in figures(repo).values())
+    phrase = f"numpy's complex64 reaches {numpy32:.2f}"
+    if phrase not in words:
+        problems.append(f"README lacks {phrase!r}")
+    return problems
+
+
+def _string_lines(phrases, width=80):
+    """C string literals of the phrases joined by ', ', broken between them."""
+    lines, line = [], ""
+    for phrase in phrases:
+        if line and len(line) + len(phrase) > width:
+            lines.append(line)
+            line = ""
+        line += phrase
+    lines.append(line)
+    # Each line but the last ends in a newline of the docstring.
+    return [f'  "{line.rstrip()}\\n"' for line in lines[:-1]] + [f'  "{lines[-1]}"']
+
+
+def _define(name, lines):
+    return [f"#define {name} \\"] + [line + " \\" for line in lines[:-1]] + [lines[-1], ""]
+
+
+def float_sentence(f):
+    return (f"complex64: within {f['ours32']} ulp of float against MPC over 10^6 points per "
+            f"set, where numpy's complex64 {f['numpy']} reaches {f['numpy32']} ulp.")
+
+
+def header_text(repo=REPO):
+    out = ["/* SPDX-License-Identifier: MIT */",
+           "/* Written by python/tools/docstrings.py from the tables of docs/complex.md",
+           " * (accuracy_report --complex) and docs/python.md (python/tools/accuracy.py):",
+           " * edit those, then run it. */",
+           "#ifndef TAVRIN_PYTHON_ACCURACY_H", "#define TAVRIN_PYTHON_ACCURACY_H", ""]
+    for ufunc, f in figures(repo).items():
+        column = UFUNCS[ufunc][0]
+        if column != ufunc:  # the figures of the function whose column it shares
+            out += [f"#define {ufunc.upper()}_ACCURACY {column.upper()}_ACCURACY"]
+        else:
+            phrases = [p + ", " for p in f["complex128"][:-1]] + [f["complex128"][-1] + ".\\n"]
+            out += _define(f"{ufunc.upper()}_ACCURACY", _string_lines(phrases))
+        words = [w + " " for w in float_sentence(f).split(" ")]
+        words[-1] = words[-1].strip() + "\\n\\n"
+        out += _define(f"{ufunc.upper()}_FLOAT", _string_lines(words))
+    out.append("#endif /* TAVRIN_PYTHON_ACCURACY_H */")
+    return "\n".join(out) + "\n"
+
+
+def same_text(a, b):
+    """Equal but for white space (clang-format's alignment of the backslashes)."""
+    return a.split() == b.split()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true",
+                        help="exit 1 where python/tavrin/accuracy.h differs from the tables")
+    args = parser.parse_args()
+    text = header_text()
+    if args.check:
+        problems = readme_problems()
+        if not same_text(HEADER.read_text(), text):
+            problems.append(f"{HEADER} differs from the tables: run python3 {__file__}")
+        for problem in problems:
+            print(problem, file=sys.stderr)
+        return 1 if problems else 0
+    if shutil.which("clang-format"):  # the layout CI checks
+        text = subprocess.run(["clang-format", f"--assume-filename={HEADER}"], input=text,
+                              capture_output=True, text=True, check=True).stdout
+    HEADER.write_text(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
