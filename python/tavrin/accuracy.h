@@ -9,7 +9,7 @@
   "near the poles 4.05 (6.48), near far poles 3.89 (5.94),\n"                        \
   "unit square 3.71 (5.47), 1 <= |b| <= 20 3.45 (6.23),\n"                           \
   "20 <= |b| <= 400 2.34 (4.66), overflow edge 0.00 (0.00), tiny 0.00 (0.00),\n"     \
-  "the doubles nearest multiples of pi/2 as 2a 4.80 (196720), as a 4.71 (198037),\n" \
+  "the doubles nearest multiples of pi/2 as 2a 4.58 (196720), as a 4.71 (198037),\n" \
   "1e9 <= |a| <= 1e22 4.29 (5.77), 1 <= |a| <= 1000, b tiny 2.39 (3.23),\n"          \
   "random doubles 3.88 (4.61).\n"
 
@@ -24,10 +24,10 @@
 
 #define CCOS_ACCURACY                                                                \
   "near the poles 1.97 (2.13), near far poles 1.96 (1.98),\n"                        \
-  "unit square 2.07 (3.13), 1 <= |b| <= 20 1.95 (2.72),\n"                           \
+  "unit square 1.92 (3.13), 1 <= |b| <= 20 1.95 (2.72),\n"                           \
   "20 <= |b| <= 400 1.95 (1.97), overflow edge 1.95 (2.69), tiny 0.50 (0.50),\n"     \
-  "the doubles nearest multiples of pi/2 as 2a 1.89 (196918), as a 1.91 (195728),\n" \
-  "1e9 <= |a| <= 1e22 2.01 (2.91), 1 <= |a| <= 1000, b tiny 1.44 (1.44),\n"          \
+  "the doubles nearest multiples of pi/2 as 2a 1.89 (196918), as a 1.93 (195728),\n" \
+  "1e9 <= |a| <= 1e22 1.91 (2.91), 1 <= |a| <= 1000, b tiny 1.44 (1.44),\n"          \
   "random doubles 1.79 (2.19).\n"
 
 #define CCOS_FLOAT                                                               \
@@ -41,10 +41,10 @@
 
 #define CSIN_ACCURACY                                                                \
   "near the poles 1.93 (2.70), near far poles 1.97 (2.56),\n"                        \
-  "unit square 2.01 (3.10), 1 <= |b| <= 20 1.91 (2.73),\n"                           \
+  "unit square 1.92 (3.10), 1 <= |b| <= 20 1.92 (2.73),\n"                           \
   "20 <= |b| <= 400 1.95 (1.97), overflow edge 1.95 (2.69), tiny 0.00 (0.00),\n"     \
-  "the doubles nearest multiples of pi/2 as 2a 1.87 (197481), as a 1.90 (197659),\n" \
-  "1e9 <= |a| <= 1e22 1.97 (3.06), 1 <= |a| <= 1000, b tiny 1.46 (1.45),\n"          \
+  "the doubles nearest multiples of pi/2 as 2a 1.91 (197481), as a 1.90 (197659),\n" \
+  "1e9 <= |a| <= 1e22 1.96 (3.06), 1 <= |a| <= 1000, b tiny 1.46 (1.45),\n"          \
   "random doubles 1.89 (2.74).\n"
 
 #define CSIN_FLOAT                                                               \
@@ -61,7 +61,7 @@
   "unit square 1.91 (1.92), 1 <= |b| <= 20 1.91 (1.91),\n"                           \
   "20 <= |b| <= 400 1.95 (1.95), overflow edge 1.93 (2.61), tiny 0.00 (0.00),\n"     \
   "the doubles nearest multiples of pi/2 as 2a 1.90 (197292), as a 1.90 (197848),\n" \
-  "1e9 <= |a| <= 1e22 1.92 (1.93), 1 <= |a| <= 1000, b tiny 0.59 (0.52),\n"          \
+  "1e9 <= |a| <= 1e22 1.92 (1.93), 1 <= |a| <= 1000, b tiny 0.58 (0.52),\n"          \
   "random doubles 1.90 (1.90).\n"
 
 #define CEXP_FLOAT                                                               \
