@@ -38,12 +38,12 @@ double sink;
 #define TAVRIN_NOINLINE
 #endif
 
-#define ARRAY_RUN(name, f, lo, hi)                  \
-  TAVRIN_NOINLINE void name() {                     \
+#define ARRAY_RUN(name, f, lo, hi)                    \
+  TAVRIN_NOINLINE void name() {                       \
     const std::vector<double> x = uniform(lo, hi, 1); \
-    std::vector<double> y(kCount), z(kCount);       \
-    f;                                              \
-    sink += y[kCount / 2] + z[kCount / 3];          \
+    std::vector<double> y(kCount), z(kCount);         \
+    f;                                                \
+    sink += y[kCount / 2] + z[kCount / 3];            \
   }
 
 ARRAY_RUN(run_exp_1, tavrin_layer_exp_n(kCount, x.data(), y.data()), -1.0, 1.0)
@@ -53,8 +53,8 @@ ARRAY_RUN(run_sin_pi, tavrin_layer_sin_n(kCount, x.data(), y.data()), -kPi, kPi)
 ARRAY_RUN(run_sincos_pi, tavrin_layer_sincos_n(kCount, x.data(), y.data(), z.data()), -kPi, kPi)
 ARRAY_RUN(run_scalar_exp_1, for (int i = 0; i < kCount; ++i) y[i] = _exp(x[i]), -1.0, 1.0)
 ARRAY_RUN(run_scalar_sin_pi, for (int i = 0; i < kCount; ++i) y[i] = _sin(x[i]), -kPi, kPi)
-ARRAY_RUN(run_scalar_sincos_pi, for (int i = 0; i < kCount; ++i) _sincos(x[i], &y[i], &z[i]),
-          -kPi, kPi)
+ARRAY_RUN(run_scalar_sincos_pi, for (int i = 0; i < kCount; ++i) _sincos(x[i], &y[i], &z[i]), -kPi,
+          kPi)
 
 }  // namespace
 

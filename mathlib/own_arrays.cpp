@@ -33,6 +33,15 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 using L = VectorLanes;
 
+// Each function's vector form inlined into its loop, so that the loop keeps
+// what it can of the kernels' constants in registers rather than calling
+// the form per vector (its arguments and results through memory).
+#if defined(__GNUC__)
+#define TAVRIN_LAYER_LAMBDA_INLINE __attribute__((always_inline))
+#else
+#define TAVRIN_LAYER_LAMBDA_INLINE
+#endif
+
 // f(v, outs...) over the array in whole vectors, NaN lanes apart
 // (nan_lanes_apart); the inputs of a vector are loaded before its outputs
 // are stored.
@@ -61,25 +70,32 @@ HWY_INLINE void over_array(size_t n, const double* x, double* y, double* z, F f)
 }
 
 void ExpN(size_t n, const double* x, double* y) {
-  over_array(n, x, y, nullptr, [](L::V v, L::V& a, L::V& b) { a = b = exp<L>(v); });
+  over_array(n, x, y, nullptr,
+             [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { a = b = exp<L>(v); });
 }
 void CoshN(size_t n, const double* x, double* y) {
-  over_array(n, x, y, nullptr, [](L::V v, L::V& a, L::V& b) { a = b = cosh<L>(v); });
+  over_array(n, x, y, nullptr,
+             [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { a = b = cosh<L>(v); });
 }
 void SinhN(size_t n, const double* x, double* y) {
-  over_array(n, x, y, nullptr, [](L::V v, L::V& a, L::V& b) { a = b = sinh<L>(v); });
+  over_array(n, x, y, nullptr,
+             [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { a = b = sinh<L>(v); });
 }
 void SinN(size_t n, const double* x, double* y) {
-  over_array(n, x, y, nullptr, [](L::V v, L::V& a, L::V& b) { sincos<L>(v, a, b); });
+  over_array(n, x, y, nullptr,
+             [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { sincos<L>(v, a, b); });
 }
 void CosN(size_t n, const double* x, double* y) {
-  over_array(n, x, y, nullptr, [](L::V v, L::V& a, L::V& b) { sincos<L>(v, b, a); });
+  over_array(n, x, y, nullptr,
+             [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { sincos<L>(v, b, a); });
 }
 void SincosN(size_t n, const double* x, double* s, double* c) {
-  over_array(n, x, s, c, [](L::V v, L::V& a, L::V& b) { sincos<L>(v, a, b); });
+  over_array(n, x, s, c,
+             [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { sincos<L>(v, a, b); });
 }
 void CoshSinhN(size_t n, const double* x, double* c, double* s) {
-  over_array(n, x, c, s, [](L::V v, L::V& a, L::V& b) { cosh_sinh<L>(v, a, b); });
+  over_array(n, x, c, s,
+             [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { cosh_sinh<L>(v, a, b); });
 }
 
 // The kit's reduce_large over the array, a vector at a time through a copy
