@@ -7,7 +7,10 @@
 //                             same;
 //   vector_own_T/F/R/N        tavrin_layer_F_n over the array, dispatch
 //                             restricted to the Highway target T (AVX2, AVX3,
-//                             AVX3_DL);
+//                             AVX3_DL, and SSE4, which has no fused
+//                             instruction: the kit emulates it);
+//   scalar_own_SSE4/F/R/N     the scalar functions with dispatch held on
+//                             SSE4, as on a CPU without FMA (the emulation);
 //   vector_sleef_cinz_I/F/R/N SLEEF's deterministic u10 variants without FMA:
 //                             I = AVX (Sleef_cinz_*d4_u10avx, beside AVX2:
 //                             SLEEF's cinz has no AVX2 variant) or AVX512
@@ -231,7 +234,22 @@ void register_all() {
 #if TAVRIN_SUBR_HAVE_HWY
         for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
           const std::string t = hwy::TargetName(target);
-          if (t != "AVX2" && t != "AVX3" && t != "AVX3_DL") continue;
+          if (t != "AVX2" && t != "AVX3" && t != "AVX3_DL" && t != "SSE4") continue;
+          if (t == "SSE4") {
+            // The target without the fused instruction: the kit's emulation
+            // in its kernels and, with dispatch held there, in the scalar
+            // functions, as on an x86-64 CPU without FMA.
+            if (sc) {
+              add("scalar_own_SSE4" + tail, [target](benchmark::State& s, const Pool& p) {
+                on_target(target, [&] { scalar_sincos(s, p, _sincos); });
+              });
+            } else {
+              add("scalar_own_SSE4" + tail,
+                  [target, g = f.own](benchmark::State& s, const Pool& p) {
+                    on_target(target, [&] { scalar(s, p, g); });
+                  });
+            }
+          }
           if (sc) {
             add("vector_own_" + t + tail, [target](benchmark::State& s, const Pool& p) {
               on_target(target, [&] { vector_sincos(s, p, tavrin_layer_sincos_n); });
