@@ -7,10 +7,13 @@ function(tavrin_library_objects obj)
   if(BUILD_SHARED_LIBS)
     set_target_properties(${obj} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   endif()
-  # The floors' headers: the layer's (mathlib.h, the templates), then the
-  # unit's (fp_rules.h, the batch machinery).
+  # The floors' headers: the ground floor's that every floor uses
+  # (arithmetic/: fp_rules.h, the targets, the lane arithmetic and the fused
+  # operation), the layer's (mathlib.h, the templates), then the unit's (the
+  # batch machinery).
   target_include_directories(${obj} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/arithmetic>
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/mathlib>
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/complex>)
   # The results are defined by the exact sequence of rounded double

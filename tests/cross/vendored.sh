@@ -41,9 +41,9 @@ fi
 out=${3:-$src/build/vendored-$triplet}
 mkdir -p "$out"
 # The digest's own sources keep the project's flags: inputs without contraction.
-$cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -I"$src/mathlib" -I"$src/functions" -o "$out/digest.o" \
+$cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/arithmetic" -I"$src/complex" -I"$src/mathlib" -I"$src/functions" -o "$out/digest.o" \
   -c "$src/tests/repro/repro_digest.cpp"
-$cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/complex" -I"$src/mathlib" -o "$out/layer.o" \
+$cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/arithmetic" -I"$src/complex" -I"$src/mathlib" -o "$out/layer.o" \
   -c "$src/tests/repro/digest_layer.cpp"
 # The sources without the backstop: a copy beside them of the header that
 # holds it, with the pragmas removed, which their quoted include finds first.
@@ -54,12 +54,14 @@ for source in "${sources[@]}"; do
   mkdir -p "$out/without/$(dirname "$source")"
   cp "$src/$source" "$out/without/$source"
 done
-cp "$src/complex/batch_blocks.h" "$src/complex/batch_targets.h" "$src/complex/steps.h" \
-  "$src/complex/tavrin_subr.h" "$out/without/complex/"
+cp "$src/complex/batch_blocks.h" "$src/complex/steps.h" "$src/complex/tavrin_subr.h" \
+  "$out/without/complex/"
 cp "$src/mathlib/"*.h "$out/without/mathlib/"
+mkdir -p "$out/without/arithmetic"
+cp "$src/arithmetic/"*.h "$out/without/arithmetic/"
 sed -e '/#pragma GCC optimize("fp-contract=off")/d' -e '/#pragma clang fp contract(off)/d' \
   -e '/#pragma clang fp exceptions(maytrap)/d' \
-  "$src/complex/fp_rules.h" >"$out/without/complex/fp_rules.h"
+  "$src/arithmetic/fp_rules.h" >"$out/without/arithmetic/fp_rules.h"
 batch_flags=()
 if [ -n "${VENDORED_HWY_LIBS:-}" ]; then
   read -r -a batch_flags <<<"-DTAVRIN_SUBR_HAVE_HWY=1 ${VENDORED_HWY_FLAGS:-}"
@@ -76,8 +78,8 @@ for variant in with without; do
     # The source's own directory first (foreach_target.h includes the kernel
     # file by its name), then the copies', so that a quoted include finds the
     # header without the backstop.
-    $cxx "${consumer_flags[@]}" "${flags[@]}" -I"$root/$(dirname "$source")" -I"$root/complex" \
-      -I"$root/mathlib" -I"$src/functions" -o "$object" -c "$root/$source"
+    $cxx "${consumer_flags[@]}" "${flags[@]}" -I"$root/$(dirname "$source")" \
+      -I"$root/arithmetic" -I"$root/complex" -I"$root/mathlib" -I"$src/functions" -o "$object" -c "$root/$source"
     objects+=("$object")
   done
   # shellcheck disable=SC2086
