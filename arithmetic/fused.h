@@ -154,6 +154,12 @@ inline void exact_product(typename L::V a, typename L::V b, typename L::V& p, ty
   }
 }
 
+// v*v = p + e exactly, as exact_product has it.
+template <class L>
+inline void exact_square(typename L::V v, typename L::V& p, typename L::V& e) {
+  exact_product<L>(v, v, p, e);
+}
+
 // a*b + c rounded once, for the operands the header names: the kit L gives
 // set, add, sub, mul, eq, select and odd_toward (the neighbour of t toward t
 // + e where t is even and e is not zero, else t).

@@ -198,6 +198,10 @@ struct ScalarLanes {
   static bool both(bool m, bool n) { return m && n; }
   static double abs(double v) { return std::fabs(v); }
   static double neg(double v) { return -v; }
+  // Exact products by Dekker's algorithm (the scalar functions are compiled
+  // once, for the baseline): the fused operation's bits wherever the
+  // product is exact.
+  static constexpr bool kFusedInstruction = false;
   static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
   static double min(double a, double b) { return a < b ? a : b; }
   static double max(double a, double b) { return a > b ? a : b; }
@@ -433,39 +437,13 @@ inline typename L::M tan_series_serves(typename L::V a, typename L::V s2a, typen
       d, L::mul(L::mul(L::abs(s2a), L::add(L::abs(a), L::set(2.0))), L::set(kSeriesRelative)));
 }
 
-// v*v = p + e exactly: Veltkamp's split of v into 26-bit halves, then
-// Dekker's product (no fused operation; exact while v*v and e stay normal).
-// 0x41A0000002000000 = 2^27 + 1
-constexpr double kSplit = 0x1.0000002p+27;
-TAVRIN_FN_BITS_ARE(kSplit, 0x41A0000002000000u);
-template <class L>
-inline void exact_square(typename L::V v, typename L::V& p, typename L::V& e) {
-  using V = typename L::V;
-  const V c = L::mul(v, L::set(kSplit));
-  const V hi = L::sub(c, L::sub(c, v));
-  const V lo = L::sub(v, hi);
-  p = L::mul(v, v);
-  e = L::add(L::add(L::sub(L::mul(hi, hi), p), L::mul(L::add(hi, hi), lo)), L::mul(lo, lo));
-}
-
-// u + v = s + e exactly (Knuth's two-sum; fused.h); returns e.
+// u + v = s + e exactly (Knuth's two-sum), and u*v and v*v as p + e exactly
+// (the kit's fused operation's error term, or Dekker's product): fused.h.
+// Each use keeps the product within the range where both are exact
+// (2^-968 <= |u*v| < 2^1023), so that every kit gives the same bits.
+using tavrin_fused::TAVRIN_FUNCTION_STEPS_NAMESPACE::exact_product;
+using tavrin_fused::TAVRIN_FUNCTION_STEPS_NAMESPACE::exact_square;
 using tavrin_fused::TAVRIN_FUNCTION_STEPS_NAMESPACE::sum_error;
-
-// u*v = p + e exactly: both split by Veltkamp, then Dekker's product (exact
-// while p and e stay normal).
-template <class L>
-inline void exact_product(typename L::V u, typename L::V v, typename L::V& p, typename L::V& e) {
-  using V = typename L::V;
-  const V cu = L::mul(u, L::set(kSplit));
-  const V uh = L::sub(cu, L::sub(cu, u));
-  const V ul = L::sub(u, uh);
-  const V cv = L::mul(v, L::set(kSplit));
-  const V vh = L::sub(cv, L::sub(cv, v));
-  const V vl = L::sub(v, vh);
-  p = L::mul(u, v);
-  e = L::add(L::add(L::add(L::sub(L::mul(uh, vh), p), L::mul(uh, vl)), L::mul(ul, vh)),
-             L::mul(ul, vl));
-}
 
 // Where |b| <= 2^-28 |cos a|: tan(a + ib) = (sin a cos a + i sinh b cosh b)
 // / (cos^2 a + sinh^2 b) is then tan a + i b / cos^2 a to 2^-55 relative
@@ -605,15 +583,19 @@ inline typename L::V tan_series_correction(typename L::V a, typename L::V tb, ty
 
 // cos 2a + cosh 2b without cancellation, where the series does not reduce 2a
 // well enough: 2 (cos^2 a + sinh^2 b), from ca = cos a and sb = sinh b, the
-// squares exact as double-doubles (Dekker; an underflowing sinh^2 b errs
-// only far below cos^2 a, which is above 1e-37) and summed so that the sum
-// rounds once.
+// squares exact as double-doubles and summed so that the sum rounds once.
+// sinh b below 2^-480 is taken as 0: its square (below 2^-960) is far below
+// an ulp of cos^2 a, which is above 1e-74, and outside the range where the
+// exact products are exact on every kit.
+// 0x21F0000000000000 = 2^-480
+constexpr double kSquareNegligible = 0x1p-480;
+TAVRIN_FN_BITS_ARE(kSquareNegligible, 0x21F0000000000000u);
 template <class L>
 inline typename L::V tan_far_denominator(typename L::V ca, typename L::V sb) {
   using V = typename L::V;
   V cc, ce, ss, se;
   exact_square<L>(ca, cc, ce);
-  exact_square<L>(sb, ss, se);
+  exact_square<L>(L::select(L::lt(L::abs(sb), L::set(kSquareNegligible)), L::set(0.0), sb), ss, se);
   const V sum = L::add(cc, ss);
   const V d = L::add(sum, L::add(L::add(sum_error<L>(cc, ss, sum), ce), se));
   return L::add(d, d);
