@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tavrin {
 
@@ -97,8 +98,25 @@ struct ScalarLanes {
   static double mul(double a, double b) { return a * b; }
   static double div(double a, double b) { return a / b; }
   // The quiet comparisons: a NaN operand gives false without raising invalid.
-  static bool gt(double a, double b) { return std::isgreater(a, b); }
-  static bool ge(double a, double b) { return std::isgreaterequal(a, b); }
+  // Made on the bit patterns, as integers ordered as the doubles are (-0 and
+  // +0 equal): Clang 14 at -O3 for AVX-512 turns a quiet comparison whose
+  // result feeds a selection into a signalling masked one, whatever the
+  // floating-point exception pragma.
+  static bool gt(double a, double b) { return ordered(a, b) && key(a) > key(b); }
+  static bool ge(double a, double b) { return ordered(a, b) && key(a) >= key(b); }
+  static std::int64_t key(double v) {
+    std::int64_t i;
+    std::memcpy(&i, &v, sizeof i);
+    return i >= 0 ? i : INT64_MIN - i;
+  }
+  static bool ordered(double a, double b) {
+    const auto magnitude = [](double v) {
+      std::uint64_t u;
+      std::memcpy(&u, &v, sizeof u);
+      return u & 0x7FFFFFFFFFFFFFFFu;
+    };
+    return magnitude(a) <= 0x7FF0000000000000u && magnitude(b) <= 0x7FF0000000000000u;
+  }
   static double select(bool m, double a, double b) { return m ? a : b; }
   static double abs(double v) { return std::fabs(v); }
   // q truncated toward zero into a 32-bit integer, saturating: q >= 2^31 - 1
