@@ -146,7 +146,7 @@ mkdir "$work/vendored"
 for unit in complex/tavrin_subr complex/batch mathlib/own mathlib/own_arrays mathlib/reduce_large \
   mathlib/layer_tables functions/tavrin_complex functions/batch; do
   "$cxx" -std=c++17 -O2 -ffp-contract=off -fno-exceptions -fno-rtti -Wall -Wextra -Werror \
-    -I"$src/complex" -I"$src/mathlib" -I"$src/functions" -c "$src/$unit.cpp" -o "$work/vendored/$(echo "$unit" | tr / _).o"
+    -I"$src/arithmetic" -I"$src/complex" -I"$src/mathlib" -I"$src/functions" -c "$src/$unit.cpp" -o "$work/vendored/$(echo "$unit" | tr / _).o"
 done
 for program in consumer complex_consumer; do
   "$cc" -std=c99 -Wall -Wextra -Wpedantic -Werror -I"$src/complex" -I"$src/functions" \
