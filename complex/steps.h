@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fused.h"  // ScalarBits, the scalar kit's plain operations
+
 namespace tavrin {
 
 // Bit-exact constants, each checked against its bit pattern at compile time.
@@ -88,15 +90,8 @@ inline bool exp_overflowed(double x, double e) { return e == HUGE_VAL && std::is
 // h = _exp(x/2).
 inline bool exp_below_normal(double e) { return std::isless(e, kSmallestNormal); }
 
-// The lane kit of a single double.
-struct ScalarLanes {
-  using V = double;
-  using M = bool;
-  static double set(double c) { return c; }
-  static double add(double a, double b) { return a + b; }
-  static double sub(double a, double b) { return a - b; }
-  static double mul(double a, double b) { return a * b; }
-  static double div(double a, double b) { return a / b; }
+// The lane kit of a single double, over the ground floor's plain operations.
+struct ScalarLanes : tavrin_fused::ScalarBits {
   // The quiet comparisons: a NaN operand gives false without raising invalid.
   // Made on the bit patterns, as integers ordered as the doubles are (-0 and
   // +0 equal): Clang 14 at -O3 for AVX-512 turns a quiet comparison whose
@@ -110,14 +105,9 @@ struct ScalarLanes {
     return i >= 0 ? i : INT64_MIN - i;
   }
   static bool ordered(double a, double b) {
-    const auto magnitude = [](double v) {
-      std::uint64_t u;
-      std::memcpy(&u, &v, sizeof u);
-      return u & 0x7FFFFFFFFFFFFFFFu;
-    };
-    return magnitude(a) <= 0x7FF0000000000000u && magnitude(b) <= 0x7FF0000000000000u;
+    return (bits(a) & 0x7FFFFFFFFFFFFFFFu) <= 0x7FF0000000000000u &&
+           (bits(b) & 0x7FFFFFFFFFFFFFFFu) <= 0x7FF0000000000000u;
   }
-  static double select(bool m, double a, double b) { return m ? a : b; }
   static double abs(double v) { return std::fabs(v); }
   // q truncated toward zero into a 32-bit integer, saturating: q >= 2^31 - 1
   // gives 2^31 - 1, q below -2^31 and NaN give -2^31. Only in-range values

@@ -180,24 +180,15 @@ TAVRIN_FN_BITS_ARE(kCchshCallsCoshSinh, 0x3FE0000000000000u);
 // defined rounded to nearest, and so are the layer's functions they call.
 using tavrin::RoundToNearest;
 
-// The lane kit of a single double.
-struct ScalarLanes {
-  using V = double;
-  using M = bool;
-  static double set(double c) { return c; }
-  static double add(double a, double b) { return a + b; }
-  static double sub(double a, double b) { return a - b; }
-  static double mul(double a, double b) { return a * b; }
-  static double div(double a, double b) { return a / b; }
+// The lane kit of a single double, over the ground floor's plain operations.
+struct ScalarLanes : tavrin_fused::ScalarBits {
   static bool lt(double a, double b) { return a < b; }
   static bool le(double a, double b) { return a <= b; }
   static bool gt(double a, double b) { return a > b; }
   static bool ge(double a, double b) { return a >= b; }
   static bool ne(double a, double b) { return a != b; }
-  static double select(bool m, double a, double b) { return m ? a : b; }
   static bool both(bool m, bool n) { return m && n; }
   static double abs(double v) { return std::fabs(v); }
-  static double neg(double v) { return -v; }
   // Exact products by Dekker's algorithm (the scalar functions are compiled
   // once, for the baseline): the fused operation's bits wherever the
   // product is exact.

@@ -76,7 +76,7 @@ void random_operands(SplitMix64& rng, std::size_t count, Operands& op) {
         c = with_sign(rng, random_in_binade(rng, 2 - static_cast<int>(rng.next() % 62)));
         break;
       case 1:
-        a = std::ldexp(static_cast<double>(rng.next() % (1u << 20)), 0);
+        a = static_cast<double>(rng.next() % (1u << 20));
         b = -random_in_binade(rng, -static_cast<int>(rng.next() % 110));
         c = with_sign(rng, random_in_binade(rng, static_cast<int>(rng.next() % 21)));
         break;
