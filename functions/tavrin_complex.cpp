@@ -22,7 +22,7 @@
 #include "function_steps.h"
 #include "mathlib.h"
 #if TAVRIN_SUBR_BATCH_OWN
-#include "layer_steps.h"  // the own layer's cosh and sinh as one pair
+#include "own_arrays.h"  // the own layer's cosh and sinh as one pair
 #endif
 #include "tavrin_subr.h"
 
@@ -67,7 +67,7 @@ inline void layer_hyperbolic_pair(double t, double& ch, double& sh) {
     return;
   }
 #if TAVRIN_SUBR_BATCH_OWN
-  tavrin_layer::scalar::cosh_sinh<tavrin_layer::ScalarLanes>(t, ch, sh);
+  tavrin_layer_cosh_sinh(t, &ch, &sh);
 #else
   ch = _cosh(t);
   sh = _sinh(t);
