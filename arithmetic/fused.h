@@ -175,6 +175,23 @@ inline typename L::V emulated_fma(typename L::V a, typename L::V b, typename L::
   return L::select(L::eq(v, L::set(0.0)), sh, L::add(sh, v));
 }
 
+#ifdef HWY_NAMESPACE
+// A scalar lane kit Base with the fused operation of the target being
+// compiled: the instruction where the target has one (x86-64's AVX2 and
+// AVX-512 targets; every aarch64, ppc64le, s390x and riscv64 target), else
+// Base's own. For scalar code compiled once per target, which then runs the
+// code of the CPU's best target.
+template <class Base>
+struct WithTargetFma : Base {
+#if HWY_NATIVE_FMA || TAVRIN_SCALAR_FMA_INSTRUCTION
+  // The target's functions are compiled for an instruction set with the
+  // fused operation: __builtin_fma is the instruction here.
+  static constexpr bool kFusedInstruction = true;
+  static double fma(double a, double b, double c) { return __builtin_fma(a, b, c); }
+#endif
+};
+#endif
+
 }  // namespace TAVRIN_FUSED_NAMESPACE
 }  // namespace tavrin_fused
 

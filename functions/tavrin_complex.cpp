@@ -6,6 +6,13 @@
 // of the C standard's annex, then takes its main path, and puts the signs
 // back. The arithmetic shared with the batch forms is in function_steps.h.
 //
+// Over the library's own layer with Highway the functions are compiled once
+// per target, as the layer's scalar functions are, with the layer's kernels
+// inlined: each call goes to the CPU's best target through one indirect
+// call, and on x86-64 CPUs with FMA runs the instruction where the baseline
+// code would emulate it (the same bits). Over the C library's or SLEEF's
+// layer they are compiled once and call its functions.
+//
 // Accuracy: per component, in ulps of that component, the worst over 10^6
 // points in each of twelve sets (near the poles, near far poles, the unit
 // square, 1 <= |b| <= 20, 20 <= |b| <= 400, the overflow edge, tiny parts,
@@ -19,13 +26,21 @@
 #include <complex>
 
 #include "fp_rules.h"
-#include "function_steps.h"
 #include "mathlib.h"
-#if TAVRIN_SUBR_BATCH_OWN
-#include "own_arrays.h"  // the own layer's cosh and sinh as one pair
-#endif
 #include "tavrin_subr.h"
 
+#if TAVRIN_SUBR_HAVE_HWY && TAVRIN_SUBR_BATCH_OWN
+#define TAVRIN_FN_PER_TARGET 1
+#else
+#define TAVRIN_FN_PER_TARGET 0
+#endif
+
+#ifndef HWY_NAMESPACE
+// Read once, before foreach_target.h's loop re-reads this file (the loop's
+// passes take the targets' templates).
+#if TAVRIN_FN_PER_TARGET
+#include "layer_steps.h"  // the layer's scalar kit
+#endif
 #if defined(__GNUC__) || defined(__clang__)
 #define TAVRIN_FN_COLD __attribute__((noinline, cold))
 #define TAVRIN_FN_NOINLINE __attribute__((noinline))
@@ -33,12 +48,71 @@
 #define TAVRIN_FN_COLD
 #define TAVRIN_FN_NOINLINE
 #endif
+#endif
 
+#if TAVRIN_FN_PER_TARGET
+
+#include "batch_targets.h"  // the targets compiled, as for the batch kernels
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "tavrin_complex.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "function_steps.h"      // the templates, for the target being compiled
+#include "layer_scalar_lanes.h"  // the layer's scalar kit and kernels, likewise
+
+HWY_BEFORE_NAMESPACE();
+namespace tavrin_fn {
+namespace HWY_NAMESPACE {
 namespace {
 
-using tavrin_fn::RoundToNearest;
-using tavrin_fn::ScalarLanes;
-using namespace tavrin_fn::scalar;
+// The functions' scalar kit with the target's fused operation.
+using ScalarKit = tavrin_fused::HWY_NAMESPACE::WithTargetFma<ScalarLanes>;
+
+// The layer's functions: its kernels on one double, for this target.
+namespace layer = tavrin_layer::HWY_NAMESPACE;
+using LayerKit = layer::TargetScalarLanes;
+inline double layer_exp(double x) { return layer::exp<LayerKit>(x); }
+inline double layer_sin(double x) { return layer::sin<LayerKit>(x); }
+inline double layer_cos(double x) { return layer::cos<LayerKit>(x); }
+inline double layer_sinh(double x) { return layer::sinh<LayerKit>(x); }
+inline void layer_sincos(double x, double& s, double& c) { layer::sincos<LayerKit>(x, s, c); }
+inline void layer_cosh_sinh(double x, double& ch, double& sh) {
+  layer::cosh_sinh<LayerKit>(x, ch, sh);
+}
+
+#else  // compiled once, over the layer's C functions
+
+#include "function_steps.h"
+#if TAVRIN_SUBR_BATCH_OWN
+#include "own_arrays.h"  // the own layer's cosh and sinh as one pair
+#endif
+
+namespace tavrin_fn {
+namespace scalar {
+namespace {
+
+using ScalarKit = ScalarLanes;
+
+inline double layer_exp(double x) { return _exp(x); }
+inline double layer_sin(double x) { return _sin(x); }
+inline double layer_cos(double x) { return _cos(x); }
+inline double layer_sinh(double x) { return _sinh(x); }
+inline void layer_sincos(double x, double& s, double& c) { _sincos(x, &s, &c); }
+// Over the own layer its pair from one exponential, with the bits of _cosh
+// and _sinh.
+inline void layer_cosh_sinh(double x, double& ch, double& sh) {
+#if TAVRIN_SUBR_BATCH_OWN
+  tavrin_layer_cosh_sinh(x, &ch, &sh);
+#else
+  ch = _cosh(x);
+  sh = _sinh(x);
+#endif
+}
+
+#endif  // TAVRIN_FN_PER_TARGET
+
 using complex = std::complex<double>;
 
 constexpr double kInf = HUGE_VAL;
@@ -46,7 +120,7 @@ constexpr double kInf = HUGE_VAL;
 // cosh t and sinh t: (1, t) where |t| < 2^-27, where they round so; else
 // _cchsh.
 inline void hyperbolic_pair(double t, double& ch, double& sh) {
-  if (is_linear<ScalarLanes>(t)) {
+  if (is_linear<ScalarKit>(t)) {
     ch = 1.0;
     sh = t;
     return;
@@ -61,51 +135,46 @@ inline void hyperbolic_pair(double t, double& ch, double& sh) {
 // (0.73 ulp over the own layer) rather than _cchsh's (to 2.2 ulp, where e/2
 // - 0.5/e cancels).
 inline void layer_hyperbolic_pair(double t, double& ch, double& sh) {
-  if (is_linear<ScalarLanes>(t)) {
+  if (is_linear<ScalarKit>(t)) {
     ch = 1.0;
     sh = t;
     return;
   }
-#if TAVRIN_SUBR_BATCH_OWN
-  tavrin_layer_cosh_sinh(t, &ch, &sh);
-#else
-  ch = _cosh(t);
-  sh = _sinh(t);
-#endif
+  layer_cosh_sinh(t, ch, sh);
 }
 
 // sin t and cos t: (t, 1) where |t| < 2^-27, where they round so; else
 // _sincos.
 inline void circular_pair(double t, double& s, double& c) {
-  if (is_linear<ScalarLanes>(t)) {
+  if (is_linear<ScalarKit>(t)) {
     s = t;
     c = 1.0;
     return;
   }
-  _sincos(t, &s, &c);
+  layer_sincos(t, s, c);
 }
 
 // sin 2a alone, for any finite a.
 inline double sin_double_angle(double a) {
-  if (std::fabs(a) < tavrin_fn::kDoubleAngleFinite) {
-    const double t = doubled<ScalarLanes>(a);
-    return is_linear<ScalarLanes>(t) ? t : _sin(t);
+  if (std::fabs(a) < kDoubleAngleFinite) {
+    const double t = doubled<ScalarKit>(a);
+    return is_linear<ScalarKit>(t) ? t : layer_sin(t);
   }
   double s, c, s2a, c2a;
-  _sincos(a, &s, &c);
-  double_angle<ScalarLanes>(s, c, s2a, c2a);
+  layer_sincos(a, s, c);
+  double_angle<ScalarKit>(s, c, s2a, c2a);
   return s2a;
 }
 
 // sin 2a and cos 2a for any finite a.
 inline void double_angle_pair(double a, double& s2a, double& c2a) {
-  if (std::fabs(a) < tavrin_fn::kDoubleAngleFinite) {
-    circular_pair(doubled<ScalarLanes>(a), s2a, c2a);
+  if (std::fabs(a) < kDoubleAngleFinite) {
+    circular_pair(doubled<ScalarKit>(a), s2a, c2a);
     return;
   }
   double s, c;
-  _sincos(a, &s, &c);
-  double_angle<ScalarLanes>(s, c, s2a, c2a);
+  layer_sincos(a, s, c);
+  double_angle<ScalarKit>(s, c, s2a, c2a);
 }
 
 // ---- tan -----------------------------------------------------------------
@@ -135,9 +204,9 @@ TAVRIN_FN_COLD complex tan_special(double a, double b) {
 // + i(+-1), sin 2a alone.
 complex tan_saturated(double a, double b) {
   const double s2a = sin_double_angle(a);
-  const bool twice = tan_exp_twice<ScalarLanes>(b);
-  const double e = _exp(tan_saturated_exp_arg<ScalarLanes>(a, b, twice));
-  return {tan_saturated_real<ScalarLanes>(s2a, e, twice), tan_saturated_imag<ScalarLanes>(b)};
+  const bool twice = tan_exp_twice<ScalarKit>(b);
+  const double e = layer_exp(tan_saturated_exp_arg<ScalarKit>(a, b, twice));
+  return {tan_saturated_real<ScalarKit>(s2a, e, twice), tan_saturated_imag<ScalarKit>(b)};
 }
 
 // cos 2a + cosh 2b where it has cancelled: for |a| <= 2^26 the series, less
@@ -145,14 +214,14 @@ complex tan_saturated(double a, double b) {
 // away (tan_series_correction), where that reduction is exact enough for the
 // series; else 2 (cos^2 a + sinh^2 b), which does not cancel.
 TAVRIN_FN_NOINLINE double cancelled_denominator(double a, double b, double s2a) {
-  if (std::fabs(a) <= tavrin_fn::kSeriesReduces) {
+  if (std::fabs(a) <= kSeriesReduces) {
     double t, x, lo;
-    pole_reduction<ScalarLanes>(a, t, x, lo);
-    const double correction = tan_series_correction<ScalarLanes>(a, b + b, s2a, x, lo);
+    pole_reduction<ScalarKit>(a, t, x, lo);
+    const double correction = tan_series_correction<ScalarKit>(a, b + b, s2a, x, lo);
     const double series = _ctans(complex(a, b));
-    if (tan_series_serves<ScalarLanes>(a, s2a, series)) return series + correction;
+    if (tan_series_serves<ScalarKit>(a, s2a, series)) return series + correction;
   }
-  return tan_far_denominator<ScalarLanes>(_cos(a), _sinh(b));
+  return tan_far_denominator<ScalarKit>(layer_cos(a), layer_sinh(b));
 }
 
 // tan(a + ib) near a pole (tan_pole_near), from the reduction x, lo of 2|a|:
@@ -161,13 +230,13 @@ TAVRIN_FN_NOINLINE double cancelled_denominator(double a, double b, double s2a) 
 // enough there for the series to serve as the denominator. Out of line, so
 // that the other paths keep their registers.
 TAVRIN_FN_NOINLINE complex tan_pole(double a, double b, double x, double lo) {
-  const double tb = doubled<ScalarLanes>(b);
-  const double s2a = tan_pole_sin2a<ScalarLanes>(a, x, lo);
-  const double sh = tan_pole_sinh2b<ScalarLanes>(tb);
-  const double correction = tan_series_correction<ScalarLanes>(a, tb, s2a, x, lo);
+  const double tb = doubled<ScalarKit>(b);
+  const double s2a = tan_pole_sin2a<ScalarKit>(a, x, lo);
+  const double sh = tan_pole_sinh2b<ScalarKit>(tb);
+  const double correction = tan_series_correction<ScalarKit>(a, tb, s2a, x, lo);
   const double d = _ctans(complex(a, b)) + correction;
   double re, im;
-  tan_from_denominator<ScalarLanes>(s2a, sh, d, re, im);
+  tan_from_denominator<ScalarKit>(s2a, sh, d, re, im);
   return {re, im};
 }
 
@@ -188,28 +257,28 @@ TAVRIN_FN_NOINLINE complex tan_pole(double a, double b, double x, double lo) {
 //   cos^2 a from sin a and cos a.
 //   For |b| > 20, tan_saturated.
 complex tan_finite(double a, double b) {
-  if (std::fabs(b) > tavrin_fn::kTanhSaturated) return tan_saturated(a, b);
-  const double tb = doubled<ScalarLanes>(b);
-  if (std::fabs(tb) <= tavrin_fn::kPoleNear && std::fabs(a) <= tavrin_fn::kSeriesReduces) {
+  if (std::fabs(b) > kTanhSaturated) return tan_saturated(a, b);
+  const double tb = doubled<ScalarKit>(b);
+  if (std::fabs(tb) <= kPoleNear && std::fabs(a) <= kSeriesReduces) {
     double t, x, lo;
-    pole_reduction<ScalarLanes>(a, t, x, lo);
-    if (tan_pole_near<ScalarLanes>(a, t, x, tb)) return tan_pole(a, b, x, lo);
+    pole_reduction<ScalarKit>(a, t, x, lo);
+    if (tan_pole_near<ScalarKit>(a, t, x, tb)) return tan_pole(a, b, x, lo);
   }
   double re, im;
-  if (is_linear<ScalarLanes>(tb)) {
+  if (is_linear<ScalarKit>(tb)) {
     double sa, ca;
     circular_pair(a, sa, ca);
-    if (tan_tiny_b_serves<ScalarLanes>(b, ca)) {
-      tan_tiny_b<ScalarLanes>(sa, ca, b, re, im);
+    if (tan_tiny_b_serves<ScalarKit>(b, ca)) {
+      tan_tiny_b<ScalarKit>(sa, ca, b, re, im);
       return {re, im};
     }
   }
   double s2a, c2a, ch, sh, d;
   double_angle_pair(a, s2a, c2a);
   hyperbolic_pair(tb, ch, sh);
-  d = tan_denominator<ScalarLanes>(c2a, ch);
-  if (tan_cancels<ScalarLanes>(d, c2a)) d = cancelled_denominator(a, b, s2a);
-  tan_from_denominator<ScalarLanes>(s2a, sh, d, re, im);
+  d = tan_denominator<ScalarKit>(c2a, ch);
+  if (tan_cancels<ScalarKit>(d, c2a)) d = cancelled_denominator(a, b, s2a);
+  tan_from_denominator<ScalarKit>(s2a, sh, d, re, im);
   return {re, im};
 }
 
@@ -229,20 +298,20 @@ TAVRIN_FN_NOINLINE complex tan_parts(double a, double b) {
   const double ab = std::fabs(b);
   const complex w =
       !std::isfinite(a) || !std::isfinite(b) ? tan_special(aa, ab) : tan_finite(aa, ab);
-  return signs_back(odd_parity<ScalarLanes>, a, b, w);
+  return signs_back(odd_parity<ScalarKit>, a, b, w);
 }
 
 // ---- e^x times cos y and sin y ---------------------------------------------
 
 // h cos y and h sin y for h = e^x (half = false) or e^x / 2 (half = true),
-// x finite and outside [-708, 709]: E 2^k with E = _exp(r), each product
+// x finite and outside [-708, 709]: E 2^k with E = layer_exp(r), each product
 // rounded once.
 TAVRIN_FN_COLD complex exp_scaled_cis(double x, bool half, double cy, double sy) {
   double k;
-  const double e = _exp(exp_reduce<ScalarLanes>(x, k));
-  if (half) k = exp_halved_scale<ScalarLanes>(k);
+  const double e = layer_exp(exp_reduce<ScalarKit>(x, k));
+  if (half) k = exp_halved_scale<ScalarKit>(k);
   double re, im;
-  exp_scaled_parts<ScalarLanes>(e, k, cy, sy, re, im);
+  exp_scaled_parts<ScalarKit>(e, k, cy, sy, re, im);
   return {re, im};
 }
 
@@ -256,13 +325,13 @@ TAVRIN_FN_COLD complex exp_scaled_cis(double x, bool half, double cy, double sy)
 complex hyperbolic_finite(double x, double y, bool sinh) {
   double sy, cy;
   circular_pair(y, sy, cy);
-  if (std::fabs(x) <= tavrin_fn::kExpHigh) {
+  if (std::fabs(x) <= kExpHigh) {
     double ch, sh, re, im;
     layer_hyperbolic_pair(x, ch, sh);
     if (sinh) {
-      times_cis<ScalarLanes>(sh, ch, cy, sy, re, im);
+      times_cis<ScalarKit>(sh, ch, cy, sy, re, im);
     } else {
-      times_cis<ScalarLanes>(ch, sh, cy, sy, re, im);
+      times_cis<ScalarKit>(ch, sh, cy, sy, re, im);
     }
     return {re, im};
   }
@@ -347,10 +416,10 @@ TAVRIN_FN_COLD complex exp_special(double x, double y) {
 complex exp_finite(double x, double y) {
   double sy, cy;
   circular_pair(y, sy, cy);
-  if (x >= tavrin_fn::kExpLow && x <= tavrin_fn::kExpHigh) {
-    const double e = _exp(x);
+  if (x >= kExpLow && x <= kExpHigh) {
+    const double e = layer_exp(x);
     double re, im;
-    times_cis<ScalarLanes>(e, e, cy, sy, re, im);
+    times_cis<ScalarKit>(e, e, cy, sy, re, im);
     return {re, im};
   }
   return exp_scaled_cis(x, false, cy, sy);
@@ -362,34 +431,85 @@ TAVRIN_FN_NOINLINE complex hyperbolic_parts(double x, double y, bool sinh) {
   const double ax = std::fabs(x);
   const double ay = std::fabs(y);
   if (!std::isfinite(ax) || !std::isfinite(ay)) {
-    return sinh ? signs_back(odd_parity<ScalarLanes>, x, y, sinh_special(ax, ay))
-                : signs_back(even_parity<ScalarLanes>, x, y, cosh_special(ax, ay));
+    return sinh ? signs_back(odd_parity<ScalarKit>, x, y, sinh_special(ax, ay))
+                : signs_back(even_parity<ScalarKit>, x, y, cosh_special(ax, ay));
   }
   const complex w = hyperbolic_finite(ax, ay, sinh);
-  return sinh ? signs_back(odd_parity<ScalarLanes>, x, y, w)
-              : signs_back(even_parity<ScalarLanes>, x, y, w);
+  return sinh ? signs_back(odd_parity<ScalarKit>, x, y, w)
+              : signs_back(even_parity<ScalarKit>, x, y, w);
 }
 
 TAVRIN_FN_NOINLINE complex exp_parts(double x, double y) {
   const double ay = std::fabs(y);
   const complex w =
       !std::isfinite(x) || !std::isfinite(ay) ? exp_special(x, ay) : exp_finite(x, ay);
-  return signs_back(exp_parity<ScalarLanes>, x, y, w);
+  return signs_back(exp_parity<ScalarKit>, x, y, w);
 }
 
 // i z and -i w, for the functions taken through the rotations.
 inline complex rotated_in(complex z) {
   double re, im;
-  times_i<ScalarLanes>(z.real(), z.imag(), re, im);
+  times_i<ScalarKit>(z.real(), z.imag(), re, im);
   return {re, im};
 }
 inline complex rotated_out(complex w) {
   double re, im;
-  times_minus_i<ScalarLanes>(w.real(), w.imag(), re, im);
+  times_minus_i<ScalarKit>(w.real(), w.imag(), re, im);
   return {re, im};
 }
 
+// The seven at z, computed at |a| + i|b| (or rotated) with the signs put back;
+// the C entry points below add the rounding mode.
+complex CtanOne(complex z) { return tan_parts(z.real(), z.imag()); }
+
+complex CtanhOne(complex z) {
+  const complex a = rotated_in(z);
+  return rotated_out(tan_parts(a.real(), a.imag()));
+}
+
+complex CcoshOne(complex z) { return hyperbolic_parts(z.real(), z.imag(), false); }
+
+complex CcosOne(complex z) {
+  const complex x = rotated_in(z);
+  return hyperbolic_parts(x.real(), x.imag(), false);
+}
+
+complex CsinhOne(complex z) { return hyperbolic_parts(z.real(), z.imag(), true); }
+
+complex CsinOne(complex z) {
+  const complex x = rotated_in(z);
+  return rotated_out(hyperbolic_parts(x.real(), x.imag(), true));
+}
+
+complex CexpOne(complex z) { return exp_parts(z.real(), z.imag()); }
+
 }  // namespace
+#if TAVRIN_FN_PER_TARGET
+}  // namespace HWY_NAMESPACE
+}  // namespace tavrin_fn
+HWY_AFTER_NAMESPACE();
+#else
+}  // namespace scalar
+}  // namespace tavrin_fn
+#endif
+
+#if !TAVRIN_FN_PER_TARGET || HWY_ONCE
+namespace tavrin_fn {
+
+using complex = std::complex<double>;
+
+#if TAVRIN_FN_PER_TARGET
+HWY_EXPORT(CtanOne);
+HWY_EXPORT(CtanhOne);
+HWY_EXPORT(CcoshOne);
+HWY_EXPORT(CcosOne);
+HWY_EXPORT(CsinhOne);
+HWY_EXPORT(CsinOne);
+HWY_EXPORT(CexpOne);
+#define TAVRIN_FN_ONE(f) HWY_DYNAMIC_DISPATCH(f)
+#else
+#define TAVRIN_FN_ONE(f) scalar::f
+#endif
 
 // Each function computes in round to nearest whatever the caller's mode
 // (RoundToNearest): the same bits in every mode.
@@ -401,48 +521,48 @@ inline complex rotated_out(complex w) {
 //   pi/2, 3.71 in the unit square, 4.29 for large |a|.
 extern "C" complex tavrin_ctan(complex z) {
   const RoundToNearest nearest;
-  return tan_parts(z.real(), z.imag());
+  return TAVRIN_FN_ONE(CtanOne)(z);
 }
 
 // tavrin_ctanh: tanh z = -i tan(iz): tanh(x + iy) = v - iu for u + iv =
 //   tan(-y + ix). Accuracy: as tavrin_ctan, the parts exchanged.
 extern "C" complex tavrin_ctanh(complex z) {
   const RoundToNearest nearest;
-  const complex a = rotated_in(z);
-  return rotated_out(tan_parts(a.real(), a.imag()));
+  return TAVRIN_FN_ONE(CtanhOne)(z);
 }
 
 // tavrin_ccosh: cosh(x + iy) = cosh x cos y + i sinh x sin y.
 // Accuracy: 1.97 ulp (near the poles), 1.96 elsewhere.
 extern "C" complex tavrin_ccosh(complex z) {
   const RoundToNearest nearest;
-  return hyperbolic_parts(z.real(), z.imag(), false);
+  return TAVRIN_FN_ONE(CcoshOne)(z);
 }
 
 // tavrin_ccos: cos z = cosh(iz) = cosh(-b + ia). Accuracy: as tavrin_ccosh.
 extern "C" complex tavrin_ccos(complex z) {
   const RoundToNearest nearest;
-  const complex x = rotated_in(z);
-  return hyperbolic_parts(x.real(), x.imag(), false);
+  return TAVRIN_FN_ONE(CcosOne)(z);
 }
 
 // tavrin_csinh: sinh(x + iy) = sinh x cos y + i cosh x sin y.
 // Accuracy: 1.97 ulp (near far poles), 1.96 elsewhere.
 extern "C" complex tavrin_csinh(complex z) {
   const RoundToNearest nearest;
-  return hyperbolic_parts(z.real(), z.imag(), true);
+  return TAVRIN_FN_ONE(CsinhOne)(z);
 }
 
 // tavrin_csin: sin z = -i sinh(iz): sin(a + ib) = v - iu for u + iv =
 //   sinh(-b + ia). Accuracy: as tavrin_csinh.
 extern "C" complex tavrin_csin(complex z) {
   const RoundToNearest nearest;
-  const complex x = rotated_in(z);
-  return rotated_out(hyperbolic_parts(x.real(), x.imag(), true));
+  return TAVRIN_FN_ONE(CsinOne)(z);
 }
 
 // tavrin_cexp: e^(x + iy) = e^x (cos y + i sin y). Accuracy: 1.99 ulp.
 extern "C" complex tavrin_cexp(complex z) {
   const RoundToNearest nearest;
-  return exp_parts(z.real(), z.imag());
+  return TAVRIN_FN_ONE(CexpOne)(z);
 }
+
+}  // namespace tavrin_fn
+#endif  // !TAVRIN_FN_PER_TARGET || HWY_ONCE

@@ -15,21 +15,12 @@
 
 #include "layer_steps.h"
 
-HWY_BEFORE_NAMESPACE();
 namespace tavrin_layer {
 namespace HWY_NAMESPACE {
 
-struct TargetScalarLanes : ScalarLanes {
-#if HWY_NATIVE_FMA || TAVRIN_SCALAR_FMA_INSTRUCTION
-  // The target's functions are compiled for an instruction set with the
-  // fused operation: __builtin_fma is the instruction here.
-  static constexpr bool kFusedInstruction = true;
-  static double fma(double a, double b, double c) { return __builtin_fma(a, b, c); }
-#endif
-};
+struct TargetScalarLanes : tavrin_fused::HWY_NAMESPACE::WithTargetFma<ScalarLanes> {};
 
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin_layer
-HWY_AFTER_NAMESPACE();
 
 #endif  // TAVRIN_LAYER_SCALAR_LANES_H
