@@ -86,7 +86,7 @@ inline void layer_cosh_sinh(double x, double& ch, double& sh) {
 
 #include "function_steps.h"
 #if TAVRIN_SUBR_BATCH_OWN
-#include "own_arrays.h"  // the own layer's cosh and sinh as one pair
+#include "layer_steps.h"  // the own layer's cosh and sinh as one pair
 #endif
 
 namespace tavrin_fn {
@@ -100,11 +100,12 @@ inline double layer_sin(double x) { return _sin(x); }
 inline double layer_cos(double x) { return _cos(x); }
 inline double layer_sinh(double x) { return _sinh(x); }
 inline void layer_sincos(double x, double& s, double& c) { _sincos(x, &s, &c); }
-// Over the own layer its pair from one exponential, with the bits of _cosh
+// Over the own layer (here without Highway, so that its functions are this
+// same baseline code) its pair from one exponential, with the bits of _cosh
 // and _sinh.
 inline void layer_cosh_sinh(double x, double& ch, double& sh) {
 #if TAVRIN_SUBR_BATCH_OWN
-  tavrin_layer_cosh_sinh(x, &ch, &sh);
+  tavrin_layer::scalar::cosh_sinh<tavrin_layer::ScalarLanes>(x, ch, sh);
 #else
   ch = _cosh(x);
   sh = _sinh(x);
