@@ -22,7 +22,7 @@
 #include "function_steps.h"
 #include "mathlib.h"
 #if TAVRIN_SUBR_BATCH_OWN
-#include "layer_steps.h"  // the own layer's cosh and sinh as one pair
+#include "own_arrays.h"  // the own layer's cosh and sinh as one pair
 #endif
 #include "tavrin_subr.h"
 
@@ -56,10 +56,12 @@ inline void hyperbolic_pair(double t, double& ch, double& sh) {
 
 // cosh t and sinh t from the layer's own functions: (1, t) where |t| <
 // 2^-27, else _cosh and _sinh (over the own layer its pair from one
-// exponential, with the same bits). For cosh z and sinh z, whose parts are
-// these times a cosine or sine, so that each part carries the layer's error
-// (0.73 ulp over the own layer) rather than _cchsh's (to 2.2 ulp, where e/2
-// - 0.5/e cancels).
+// exponential, with the same bits, through the layer's dispatch as _cosh
+// is: the target's fused instruction rather than the emulation that code
+// compiled for the baseline runs, four times the pair's time on x86-64).
+// For cosh z and sinh z, whose parts are these times a cosine or sine, so
+// that each part carries the layer's error (0.73 ulp over the own layer)
+// rather than _cchsh's (to 2.2 ulp, where e/2 - 0.5/e cancels).
 inline void layer_hyperbolic_pair(double t, double& ch, double& sh) {
   if (is_linear<ScalarLanes>(t)) {
     ch = 1.0;
@@ -67,7 +69,7 @@ inline void layer_hyperbolic_pair(double t, double& ch, double& sh) {
     return;
   }
 #if TAVRIN_SUBR_BATCH_OWN
-  tavrin_layer::scalar::cosh_sinh<tavrin_layer::ScalarLanes>(t, ch, sh);
+  tavrin_layer_cosh_sinh(t, &ch, &sh);
 #else
   ch = _cosh(t);
   sh = _sinh(t);
