@@ -416,6 +416,7 @@ def test_docstrings_quote_the_measured_tables():
         "python/tavrin/accuracy.h is not the tables': run python3 python/tools/docstrings.py")
     assert docstrings.readme_problems() == []
     assert docstrings.man_problems() == []
+    assert docstrings.layer_man_problems() == []
     for name, f in docstrings.figures().items():
         doc = " ".join(UFUNCS[name].__doc__.split())
         for phrase in f["complex128"] + [docstrings.float_sentence(f)]:
@@ -428,20 +429,23 @@ def test_docstrings_quote_the_measured_tables():
     ("tavrin_ctan.3", "1.91/1.92\n", "1.91/1.93\n"),  # glibc's cexp, the unit square
     ("tavrin_ctan.3", "up to 12.9 ulp", "up to 12.8 ulp"),
     ("tavrin_complex.3", "within 4.71 ulp", "within 4.58 ulp"),
+    ("_exp.3", "0.55 and 0.56 for", "0.56 and 0.55 for"),  # cosh and sinh exchanged
+    ("_exp.3", "0.79 and 0.81)", "0.79 and 0.80)"),        # SLEEF's cos
+    ("_cchsh.3", "where its result is normal, 0.50", "where its result is normal, 0.51"),
 ])
 def test_man_page_figures_checked_against_the_tables(tmp_path, page, old, new):
     docstrings = _docstrings_tool()
-    (tmp_path / "docs").mkdir()
-    (tmp_path / "man").mkdir()
-    complex_md = docstrings.REPO / "docs" / "complex.md"
-    (tmp_path / "docs" / "complex.md").write_text(complex_md.read_text())
-    for name in ("tavrin_ctan.3", "tavrin_complex.3"):
-        text = (docstrings.REPO / "man" / name).read_text()
-        if name == page:
-            assert text.count(old) == 1
-            text = text.replace(old, new)
-        (tmp_path / "man" / name).write_text(text)
-    assert len(docstrings.man_problems(tmp_path)) == 1
+    for directory, names in (("docs", ["complex.md", "layer_accuracy.md"]),
+                             ("man", ["tavrin_ctan.3", "tavrin_complex.3", "_exp.3", "_cchsh.3"])):
+        (tmp_path / directory).mkdir()
+        for name in names:
+            text = (docstrings.REPO / directory / name).read_text()
+            if name == page:
+                assert text.count(old) == 1
+                text = text.replace(old, new)
+            (tmp_path / directory / name).write_text(text)
+    problems = docstrings.man_problems(tmp_path) + docstrings.layer_man_problems(tmp_path)
+    assert len(problems) == 1, problems
 
 
 def test_dask_arrays_blockwise_on_threads():
