@@ -1328,11 +1328,13 @@ void over_array(size_t n, const double* z, double* w) {
 // but a tail of fewer than kScalarTail past whole vectors, none below one
 // vector. The rest take the scalar function (the same bits), cheaper there:
 // bench_small_arrays on Zen 5 measured a vector padded past the elements at
-// 55 to 100 ns over a full one (on AVX-512 and AVX2), where a scalar call
-// takes 19 to 28, and one vector of 8 lanes for 4 elements at 1.4 times four
-// calls. On a target of one lane (Highway's SCALAR fallback) none: its
-// "vectors" do the scalar function's work and sort the chunks besides, 1.13
-// to 1.28 times the scalar calls over 8 to 64 elements.
+// 55 to 100 ns over a full one (on AVX-512 and AVX2; 35 to 48 on AVX3_DL
+// with over_blocks' copy as whole vectors: ctan, ccos, cexp on 15 elements
+// against 16), where a scalar call takes 19 to 28, and one vector of 8 lanes
+// for 4 elements at 1.4 times four calls. On a target of one lane
+// (Highway's SCALAR fallback) none: its "vectors" do the scalar function's
+// work and sort the chunks besides, 1.13 to 1.28 times the scalar calls
+// over 8 to 64 elements.
 constexpr size_t kScalarTail = 4;
 HWY_INLINE size_t vector_elements(size_t n) {
   const size_t lanes = hn::Lanes(D());

@@ -133,7 +133,7 @@ inline void hyperbolic_pair(double t, double& ch, double& sh) {
 // 2^-27, else _cosh and _sinh (over the own layer its pair from one
 // exponential, with the same bits). For cosh z and sinh z, whose parts are
 // these times a cosine or sine, so that each part carries the layer's error
-// (0.73 ulp over the own layer) rather than _cchsh's (to 2.2 ulp, where e/2
+// (0.56 ulp over the own layer, docs/layer_accuracy.md) rather than _cchsh's (to 2.2 ulp, where e/2
 // - 0.5/e cancels).
 inline void layer_hyperbolic_pair(double t, double& ch, double& sh) {
   if (is_linear<ScalarKit>(t)) {

@@ -397,23 +397,55 @@ def test_version_is_the_librarys():
     assert f"project(tavrin_subr VERSION {tavrin.__version__} " in cmake
 
 
-def test_docstrings_quote_the_measured_tables():
-    """The figures of help(tavrin.ctan) and the others, and the README's, are
-    those of the tables the measuring tools write (docs/complex.md,
-    docs/python.md)."""
+def _docstrings_tool():
     tools = pathlib.Path(__file__).resolve().parents[1] / "tools"
     sys.path.insert(0, str(tools))
     try:
         import docstrings
     finally:
         sys.path.remove(str(tools))
+    return docstrings
+
+
+def test_docstrings_quote_the_measured_tables():
+    """The figures of help(tavrin.ctan) and the others, the README's and the
+    man pages' are those of the tables the measuring tools write
+    (docs/complex.md, docs/python.md)."""
+    docstrings = _docstrings_tool()
     assert docstrings.same_text(docstrings.HEADER.read_text(), docstrings.header_text()), (
         "python/tavrin/accuracy.h is not the tables': run python3 python/tools/docstrings.py")
     assert docstrings.readme_problems() == []
+    assert docstrings.man_problems() == []
+    assert docstrings.layer_man_problems() == []
     for name, f in docstrings.figures().items():
         doc = " ".join(UFUNCS[name].__doc__.split())
         for phrase in f["complex128"] + [docstrings.float_sentence(f)]:
             assert " ".join(phrase.split()) in doc, f"{name}: {phrase!r} not in its docstring"
+
+
+# A figure of a man page changed away from its table: the check must see each.
+@pytest.mark.parametrize("page, old, new", [
+    ("tavrin_ctan.3", "4.58/196720", "4.59/196720"),    # ctan's column, the hard table
+    ("tavrin_ctan.3", "1.91/1.92\n", "1.91/1.93\n"),  # glibc's cexp, the unit square
+    ("tavrin_ctan.3", "up to 12.9 ulp", "up to 12.8 ulp"),
+    ("tavrin_complex.3", "within 4.71 ulp", "within 4.58 ulp"),
+    ("_exp.3", "0.55 and 0.56 for", "0.56 and 0.55 for"),  # cosh and sinh exchanged
+    ("_exp.3", "0.79 and 0.81)", "0.79 and 0.80)"),        # SLEEF's cos
+    ("_cchsh.3", "where its result is normal, 0.50", "where its result is normal, 0.51"),
+])
+def test_man_page_figures_checked_against_the_tables(tmp_path, page, old, new):
+    docstrings = _docstrings_tool()
+    for directory, names in (("docs", ["complex.md", "layer_accuracy.md"]),
+                             ("man", ["tavrin_ctan.3", "tavrin_complex.3", "_exp.3", "_cchsh.3"])):
+        (tmp_path / directory).mkdir()
+        for name in names:
+            text = (docstrings.REPO / directory / name).read_text()
+            if name == page:
+                assert text.count(old) == 1
+                text = text.replace(old, new)
+            (tmp_path / directory / name).write_text(text)
+    problems = docstrings.man_problems(tmp_path) + docstrings.layer_man_problems(tmp_path)
+    assert len(problems) == 1, problems
 
 
 def test_dask_arrays_blockwise_on_threads():

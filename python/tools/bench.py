@@ -79,15 +79,16 @@ def small(repeat):
     for name in NAMES:
         cells = []
         for _, n in kinds:
-            times = {}
-            for who, f in (("tavrin", getattr(tavrin, name)), ("numpy", NUMPY[name])):
-                runs = []
-                for _ in range(repeat):
+            # The two alternate run by run, so that a drift of the machine's
+            # speed falls on both.
+            runs = {"tavrin": [], "numpy": []}
+            for _ in range(repeat):
+                for who, f in (("tavrin", getattr(tavrin, name)), ("numpy", NUMPY[name])):
                     z = draw(name, "unit square", 10000 * (n or 1), seed)
                     seed += 1
                     args = [complex(v) for v in z] if n is None else list(z.reshape(-1, n))
-                    runs.append(per_call(f, args))
-                times[who] = statistics.median(runs) * 1e9
+                    runs[who].append(per_call(f, args))
+            times = {who: statistics.median(r) * 1e9 for who, r in runs.items()}
             cells.append(f"{times['tavrin']:.0f} / {times['numpy']:.0f}")
         print(f"| {name} | " + " | ".join(cells) + " |")
 

@@ -9,14 +9,18 @@ the larger component) and the complex64 table of docs/python.md
 python/tavrin/accuracy.h, which docstrings.h quotes; --check exits non-zero
 where that header differs from what the tables give, or where the README's
 figures do (its table of the complex functions, the worst errors of its
-first paragraph, numpy's complex64 worst: readme_problems()). The tests
-check each installed ufunc's docstring against the same tables (figures()).
+first paragraph, numpy's complex64 worst: readme_problems()), or the man
+pages' do (tavrin_ctan(3)'s table, tavrin_complex(3)'s worst:
+man_problems(); _exp(3)'s and _cchsh(3)'s figures of the own layer against
+docs/layer_accuracy.md's table: layer_man_problems()). The tests check each installed ufunc's docstring against
+the same tables (figures()).
 
     python3 python/tools/docstrings.py            # writes python/tavrin/accuracy.h
     python3 python/tools/docstrings.py --check
 """
 import argparse
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -118,6 +122,86 @@ def readme_problems(repo=REPO):
     return problems
 
 
+def _man_table(text):
+    """The rows of a man page's first tbl table (.TS to .TE) past its format
+    and header lines: lists of tab-separated cells."""
+    lines = text.splitlines()
+    start = lines.index(".TS")
+    end = lines.index(".TE", start)
+    return [line.split("\t") for line in lines[start + 3:end]]
+
+
+def man_problems(repo=REPO):
+    """Where the man pages' figures differ from the tables': a list of
+    messages. tavrin_ctan(3) has complex.md's table over the own layer, row by
+    row ('ours/glibc', in the table's order) and glibc's worst in the
+    directed modes; tavrin_complex(3) the table's worst."""
+    text = (repo / "docs" / "complex.md").read_text()
+    double = _rows(text, "missed. Over the own layer", "| set | `ctan`")
+    ctan = (repo / "man" / "tavrin_ctan.3").read_text()
+    problems = []
+    quoted = _man_table(ctan)
+    if len(quoted) != len(double):
+        problems.append(f"tavrin_ctan.3's table has {len(quoted)} rows, complex.md's "
+                        f"{len(double)}")
+    for k, name in enumerate(["ctan", "ccos", "csin", "cexp"]):
+        table = [_pairs(cells[1 + k])[0] for cells in double]
+        column = [_pairs(cells[1 + k].replace("/", " / "))[0] for cells in quoted]
+        if column != table:
+            problems.append(f"tavrin_ctan.3's {name} column {column} is not complex.md's {table}")
+    words = " ".join(ctan.split())
+    upward = float(re.search(r"ctan up to ([0-9.]+) ulp\s+upward", text).group(1))
+    phrase = f"glibc's ctan is up to {upward:.1f} ulp off in the directed modes"
+    if phrase not in words:
+        problems.append(f"tavrin_ctan.3 lacks {phrase!r}")
+    worst = max(p[0] for cells in double for cell in cells[1:] for p in _pairs(cell))
+    phrase = f"within {worst:.2f} ulp in each part"
+    if phrase not in " ".join((repo / "man" / "tavrin_complex.3").read_text().split()):
+        problems.append(f"tavrin_complex.3 lacks {phrase!r}")
+    return problems
+
+
+def layer_man_problems(repo=REPO):
+    """Where _exp(3)'s and _cchsh(3)'s figures of the own layer differ from
+    docs/layer_accuracy.md's table in round to nearest (layer_report): each
+    function's worst over its ranges (e^x where the result is normal from
+    the text below the table, which the ranges do not split), glibc's and
+    SLEEF's beside it."""
+    text = (repo / "docs" / "layer_accuracy.md").read_text()
+    rows = _rows(text, "## Worst cases, round to nearest", "| function | range | own")
+
+    def worst(function, column, ranges=None):
+        values = [float(c[column].split(" at ")[0]) for c in rows
+                  if c[0] == function and (ranges is None or c[1] in ranges)]
+        return max(values)
+
+    own, glibc, sleef = 2, 3, 4
+    subnormal = ["[-745.2, -708] (subnormal results)"]
+    normal = float(re.search(r"e\^x ([0-9.]+) where the result is normal",
+                             " ".join(text.split())).group(1))
+    phrases = {
+        "_exp.3": [
+            f"{normal:.2f} ulp where the result is normal ({worst('exp', glibc):.2f}, "
+            f"{worst('exp', sleef):.2f}), {worst('exp', own, subnormal):.2f} where it is "
+            f"subnormal ({worst('exp', glibc, subnormal):.2f}, "
+            f"{worst('exp', sleef, subnormal):.2f})",
+            f"{worst('cosh', own):.2f} and {worst('sinh', own):.2f} for |\\fIx\\fP| \\(<= 710.5 "
+            f"({worst('cosh', glibc):.2f} and {worst('sinh', glibc):.2f};",
+            f"{worst('sin', own):.2f} and {worst('cos', own):.2f} over every finite double "
+            f"({max(worst('sin', glibc), worst('cos', glibc)):.2f}, {worst('sin', sleef):.2f} "
+            f"and {worst('cos', sleef):.2f})"],
+        "_cchsh.3": [
+            f"(within {normal:.2f} ulp for .B _exp where its result is normal, "
+            f"{worst('cosh', own, ['[-0.5, 0.5]']):.2f} for .B _cosh and "
+            f"{worst('sinh', own, ['[-0.5, 0.5]']):.2f} for .B _sinh on |x| \\(<= 0.5,"],
+    }
+    problems = []
+    for page, wanted in phrases.items():
+        words = " ".join((repo / "man" / page).read_text().split())
+        problems += [f"{page} lacks {p!r}" for p in wanted if p not in words]
+    return problems
+
+
 def _string_lines(phrases, width=80):
     """C string literals of the phrases joined by ', ', broken between them."""
     lines, line = [], ""
@@ -168,11 +252,12 @@ def same_text(a, b):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true",
-                        help="exit 1 where python/tavrin/accuracy.h differs from the tables")
+                        help="exit 1 where python/tavrin/accuracy.h, the README or the man "
+                        "pages differ from the tables")
     args = parser.parse_args()
     text = header_text()
     if args.check:
-        problems = readme_problems()
+        problems = readme_problems() + man_problems() + layer_man_problems()
         if not same_text(HEADER.read_text(), text):
             problems.append(f"{HEADER} differs from the tables: run python3 {__file__}")
         for problem in problems:
