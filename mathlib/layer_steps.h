@@ -414,8 +414,10 @@ TAVRIN_LAYER_INLINE void exp_parts_of(typename L::V x, typename L::V& th, typena
                                       typename L::V& z) {
   using V = typename L::V;
   z = L::fma(x, L::set(kInvLn2Over16), L::set(kShifter));
-  const V kd = L::sub(z, L::set(kShifter));
-  const V nkd = L::neg(kd);
+  // -kd, exactly (z and kShifter are within a factor 2: Sterbenz); +0 where
+  // kd is 0, which leaves r = x as -0 would for every x but 0, and x = 0
+  // only stands in for lanes whose results are selected apart.
+  const V nkd = L::sub(L::set(kShifter), z);
   const V r = L::fma(nkd, L::set(kLn2Over16Low), L::fma(nkd, L::set(kLn2Over16High), x));
   const V poly = estrin<L>(r, {kExp2, kExp3, kExp4, kExp5, kInvFact6, kInvFact7, kInvFact8});
   const V p = L::fma(L::mul(r, r), poly, r);
