@@ -40,25 +40,17 @@ struct VectorLanes : LaneArithmetic {
     return hn::RebindMask(D(), hn::TestBit(hn::BitCast(DU(), z), hn::Set(DU(), mask)));
   }
   // table[j] for the 16 entries of the table, j the low 4 bits of z: in
-  // registers where the target allows (a gather costs more than the
-  // exponential's arithmetic), else gathered. Every form reads the same
-  // entry, so the bits do not depend on it.
+  // two registers on AVX-512, else gathered. Every form reads the same
+  // entry, so the bits do not depend on it. On AVX2, four registers of four
+  // (four permutations and three blends per table) took 1.07 ns per element
+  // of exp over [-1, 1] against 1.00 gathered (bench_layer, AMD EPYC Zen 5,
+  // medians of 5, two runs).
   static V lookup(const double* table, V z) {
     namespace hn = hwy::HWY_NAMESPACE;
 #if HWY_TARGET <= HWY_AVX3 && HWY_ARCH_X86
     // Two registers of eight, the fourth bit of each index choosing one.
     return V{_mm512_permutex2var_pd(hn::LoadU(D(), table).raw, hn::BitCast(DI(), z).raw,
                                     hn::LoadU(D(), table + 8).raw)};
-#elif HWY_TARGET == HWY_AVX2
-    // Four registers of four, the third and fourth bits choosing among them.
-    const D d;
-    const auto idx = hn::IndicesFromVec(d, hn::And(hn::BitCast(DI(), z), hn::Set(DI(), 3)));
-    const M bit2 = bit(z, 4u);
-    const V low = select(bit2, hn::TableLookupLanes(hn::LoadU(d, table + 4), idx),
-                         hn::TableLookupLanes(hn::LoadU(d, table), idx));
-    const V high = select(bit2, hn::TableLookupLanes(hn::LoadU(d, table + 12), idx),
-                          hn::TableLookupLanes(hn::LoadU(d, table + 8), idx));
-    return select(bit(z, 8u), high, low);
 #else
     const auto j = hn::And(hn::BitCast(DI(), z), hn::Set(DI(), 15));
     return hn::GatherIndex(D(), table, j);
@@ -69,6 +61,12 @@ struct VectorLanes : LaneArithmetic {
   static V pow2(V k) {
     namespace hn = hwy::HWY_NAMESPACE;
     return hn::BitCast(D(), hn::ShiftLeft<52>(hn::BitCast(DU(), add(k, set(kPow2Shifter)))));
+  }
+  // 2^k from z = kShifter + 16k + j, as ScalarLanes::pow2_sixteenths.
+  static V pow2_sixteenths(V z) {
+    namespace hn = hwy::HWY_NAMESPACE;
+    const auto e = hn::ShiftLeft<52>(hn::ShiftRight<4>(hn::BitCast(DU(), z)));
+    return hn::BitCast(D(), hn::Add(e, hn::Set(DU(), std::uint64_t{1023} << 52)));
   }
   // reduce_half_pi_large's bits in the lanes `large`. Method: on vectors of
   // four lanes or more, its integer algorithm in 64-bit lanes

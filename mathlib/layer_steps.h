@@ -273,6 +273,17 @@ struct ScalarLanes : tavrin_fused::ScalarBits {
     std::memcpy(&p, &u, sizeof p);
     return p;
   }
+  // 2^k for z = kShifter + 16k + j (j in [0, 16), k in [-1022, 1023]), as
+  // exp_parts rounds it: z's pattern is kShifter's (a multiple of 16) plus
+  // 16k + j, so shifted right by 4 it is kShifter's/16 (whose low 12 bits
+  // are 0) plus k; those low 12 bits shifted into the exponent field, plus
+  // 1023 there (modulo 2^64), are 2^k's.
+  static double pow2_sixteenths(double z) {
+    const std::uint64_t u = ((bits(z) >> 4) << 52) + (std::uint64_t{1023} << 52);
+    double p;
+    std::memcpy(&p, &u, sizeof p);
+    return p;
+  }
   static void reduce_large(double x, bool large, double& rh, double& rl, double& q) {
     if (large) q = kShifter + reduce_half_pi_large(x, &rh, &rl);
   }
@@ -399,18 +410,30 @@ TAVRIN_LAYER_INLINE typename L::V even_series(typename L::V rh, typename L::V rl
 // rounding gives e^x within 0.55 ulp. The fused operands: |x| <= 746, |kd|
 // <= 17220, r and p 0 or at least 2^-70 and at most 0.022, th in [1, 2).
 template <class L>
-TAVRIN_LAYER_INLINE void exp_parts(typename L::V x, typename L::V& th, typename L::V& tail,
-                                   typename L::V& k) {
+TAVRIN_LAYER_INLINE void exp_parts_of(typename L::V x, typename L::V& th, typename L::V& tail,
+                                      typename L::V& z) {
   using V = typename L::V;
-  const V z = L::fma(x, L::set(kInvLn2Over16), L::set(kShifter));
-  const V kd = L::sub(z, L::set(kShifter));
-  k = L::mul(L::sub(kd, L::low_bits(z, 15u)), L::set(0x1p-4));
-  const V nkd = L::neg(kd);
+  z = L::fma(x, L::set(kInvLn2Over16), L::set(kShifter));
+  // -kd, exactly (z and kShifter are within a factor 2: Sterbenz); +0 where
+  // kd is 0, which leaves r = x as -0 would for every x but 0, and x = 0
+  // only stands in for lanes whose results are selected apart.
+  const V nkd = L::sub(L::set(kShifter), z);
   const V r = L::fma(nkd, L::set(kLn2Over16Low), L::fma(nkd, L::set(kLn2Over16High), x));
   const V poly = estrin<L>(r, {kExp2, kExp3, kExp4, kExp5, kInvFact6, kInvFact7, kInvFact8});
   const V p = L::fma(L::mul(r, r), poly, r);
   th = L::lookup(kExp2High, z);
   tail = L::fma(th, p, L::lookup(kExp2Low, z));
+}
+
+// exp_parts_of with k = (z - kShifter - j)/16 (exact) for 2^k, where the
+// caller scales by a product (the ordinary exp takes 2^k from z's bits
+// instead: pow2_sixteenths, the same power in three integer operations).
+template <class L>
+TAVRIN_LAYER_INLINE void exp_parts(typename L::V x, typename L::V& th, typename L::V& tail,
+                                   typename L::V& k) {
+  typename L::V z;
+  exp_parts_of<L>(x, th, tail, z);
+  k = L::mul(L::sub(L::sub(z, L::set(kShifter)), L::low_bits(z, 15u)), L::set(0x1p-4));
 }
 
 // s 2^k for integer-valued k in [-1077, 1025]: s 2^(k - k2) is exact, and
@@ -458,8 +481,10 @@ TAVRIN_LAYER_INLINE typename L::V exp(typename L::V x) {
   using M = typename L::M;
   V th, tail, k;
   if (exp_all_ordinary<L>(L::abs(x))) {
-    exp_parts<L>(x, th, tail, k);
-    return L::mul(L::add(th, tail), L::pow2(k));
+    // 2^k straight from z's bits, with the bits of pow2(k).
+    V z;
+    exp_parts_of<L>(x, th, tail, z);
+    return L::mul(L::add(th, tail), L::pow2_sixteenths(z));
   }
   const M finite = L::lt(L::abs(x), L::set(HUGE_VAL));
   const M linear = L::lt(L::abs(x), L::set(kExpLinear));
