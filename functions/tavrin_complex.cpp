@@ -446,23 +446,3 @@ extern "C" complex tavrin_cexp(complex z) {
   const RoundToNearest nearest;
   return exp_parts(z.real(), z.imag());
 }
-
-// tavrin_cis: e^(ix) = cos x + i sin x, the layer's _sincos(x) as it stands
-//   (its special values and flags: +-0 -> 1 +- i0, +-inf -> NaN + i NaN with
-//   invalid), a NaN apart: NaN + i NaN, raising nothing for a quiet NaN.
-// Accuracy: the layer's, per part: over the own layer 0.6007 ulp for the
-//   sine and 0.5886 for the cosine, the worst of layer_report's ranges at
-//   10^7 points each (docs/layer_accuracy.md).
-extern "C" complex tavrin_cis(double x) {
-  const RoundToNearest nearest;
-  // A NaN is returned quiet without the layer, whose sincos may raise
-  // invalid for a quiet one (SLEEF's does); x + 0 raises it for a
-  // signalling NaN only.
-  if (std::isnan(x)) {
-    const double q = x + 0.0;
-    return {q, q};
-  }
-  double s, c;
-  _sincos(x, &s, &c);
-  return {c, s};
-}

@@ -108,17 +108,22 @@ const Special kSpecials[] = {
 };
 
 // The finite arguments raise none of invalid, overflow and divide-by-zero.
+// On every target: the scalar function, like _sincos, runs the code of the
+// target chosen.
 TEST(Cis, HasTheLayersSincosBits) {
-  int failures = 0;
-  for (const double x : arguments()) {
-    complex got;
-    const int flags = flags_of([&] { got = tavrin_cis(x); });
-    const complex expected = layer_cis(x);
-    if (same_bits(expected, got) && (flags & ~FE_UNDERFLOW) == 0) continue;
-    if (++failures > 5) continue;
-    ADD_FAILURE() << "cis(" << ::describe(x) << ") = " << describe(got) << flag_names(flags)
-                  << ", _sincos gives " << describe(expected);
-  }
+  const std::vector<double> xs = arguments();
+  for_each_target([&] {
+    int failures = 0;
+    for (const double x : xs) {
+      complex got;
+      const int flags = flags_of([&] { got = tavrin_cis(x); });
+      const complex expected = layer_cis(x);
+      if (same_bits(expected, got) && (flags & ~FE_UNDERFLOW) == 0) continue;
+      if (++failures > 5) continue;
+      ADD_FAILURE() << "cis(" << ::describe(x) << ") = " << describe(got) << flag_names(flags)
+                    << ", _sincos gives " << describe(expected);
+    }
+  });
 }
 
 TEST(Cis, SpecialValuesAndTheirFlags) {

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+// tavrin_cis and tavrin_cis_n: e^(ix) = cos x + i sin x of a real x, the
+// bits of the layer's _sincos(x) with the cosine as the real part.
+//
+// Over the library's own layer with Google Highway (TAVRIN_SUBR_BATCH_OWN)
+// both run the layer's sincos template, compiled once per instruction set
+// by foreach_target.h and chosen at the first call for the running CPU, as
+// _sincos is: the scalar function on the target's scalar kit (one indirect
+// call, where _sincos through the layer would be a second one and its
+// results through memory), the array form on whole vectors, whose lanes
+// have the scalar bits and raise the scalar flags (special lanes compute at
+// a harmless argument and take their values at the end). Each vector's
+// cosines and sines are interleaved as they are stored; the last partial
+// vector goes through a copy padded with zeros, whose lanes raise nothing.
+// Over the C library's layer, SLEEF's, or without Highway, tavrin_cis calls
+// _sincos and tavrin_cis_n is a loop over tavrin_cis.
+//
+// Special values (the layer's): cis(+-0) = 1 +- i0; cis(+-inf) = NaN + i NaN
+// with invalid; cis(NaN) = NaN + i NaN, raising nothing for a quiet NaN.
+// Both compute in round to nearest whatever the caller's mode, and the
+// array form keeps the flags raised before the call (the vectors only raise
+// flags).
+//
+// Accuracy: the layer's, per part: over the own layer 0.6007 ulp for the
+// sine and 0.5886 for the cosine, the worst of layer_report's ranges at 10^7
+// points each (docs/layer_accuracy.md).
+#include <cmath>
+#include <complex>
+#include <cstddef>
+
+#include "fp_rules.h"
+#include "tavrin_complex.h"
+
+using complex = std::complex<double>;
+
+#if TAVRIN_SUBR_HAVE_HWY && TAVRIN_SUBR_BATCH_OWN
+
+#ifndef HWY_NAMESPACE
+// Read once, before foreach_target.h's loop re-reads this file: the scalar
+// kit (the loop's passes take the targets' templates).
+#include "layer_steps.h"
+#endif
+
+#include "batch_targets.h"  // the targets compiled, as for the batch kernels
+
+// (Found in this directory, which comes first on the include path.)
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "cis.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "layer_lanes.h"         // the vector kit and the templates, for the target
+#include "layer_scalar_lanes.h"  // the scalar kit, for the target
+
+HWY_BEFORE_NAMESPACE();
+namespace tavrin_fn {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+namespace layer = tavrin_layer::HWY_NAMESPACE;
+using L = layer::VectorLanes;
+
+complex CisOne(double x) {
+  double s, c;
+  layer::sincos<layer::TargetScalarLanes>(x, s, c);
+  return {c, s};
+}
+
+// cos v and sin v on every lane, NaN lanes apart (nan_lanes_apart), the
+// template inlined into the loop so that its constants stay in registers.
+#if defined(__GNUC__)
+#define TAVRIN_CIS_LAMBDA_INLINE __attribute__((always_inline))
+#else
+#define TAVRIN_CIS_LAMBDA_INLINE
+#endif
+HWY_INLINE void cis_lanes(L::V v, L::V& c, L::V& s) {
+  layer::nan_lanes_apart(
+      v, [](L::V u, L::V& su, L::V& cu) TAVRIN_CIS_LAMBDA_INLINE { layer::sincos<L>(u, su, cu); },
+      s, c);
+}
+
+void CisN(size_t n, const double* x, double* w) {
+  const L::D d;
+  const size_t lanes = hn::Lanes(d);
+  size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    L::V c, s;
+    cis_lanes(hn::LoadU(d, x + i), c, s);
+    hn::StoreInterleaved2(c, s, d, w + 2 * i);
+  }
+  if (i == n) return;
+  HWY_ALIGN double in[HWY_MAX_BYTES / sizeof(double)] = {};
+  HWY_ALIGN double out[2 * HWY_MAX_BYTES / sizeof(double)];
+  for (size_t j = 0; j < n - i; ++j) in[j] = x[i + j];
+  L::V c, s;
+  cis_lanes(hn::Load(d, in), c, s);
+  hn::StoreInterleaved2(c, s, d, out);
+  for (size_t j = 0; j < 2 * (n - i); ++j) w[2 * i + j] = out[j];
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace tavrin_fn
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace tavrin_fn {
+HWY_EXPORT(CisOne);
+HWY_EXPORT(CisN);
+}  // namespace tavrin_fn
+
+extern "C" complex tavrin_cis(double x) {
+  using namespace tavrin_fn;
+  const tavrin::RoundToNearest nearest;
+  return HWY_DYNAMIC_DISPATCH(CisOne)(x);
+}
+
+// Below this many elements the scalar function, without the dispatch and
+// the rounding mode's save and restore, which cost more there than the
+// vectors save (bench_cis's short_batch against short_scalar, Zen 5).
+constexpr size_t kCisScalarBelow = 4;
+
+extern "C" void tavrin_cis_n(size_t n, const double* x, complex* w) {
+  if (n < kCisScalarBelow) {
+    for (size_t i = 0; i < n; ++i) w[i] = tavrin_cis(x[i]);
+    return;
+  }
+  using namespace tavrin_fn;
+  const tavrin::RoundToNearest nearest;
+  HWY_DYNAMIC_DISPATCH(CisN)(n, x, reinterpret_cast<double*>(w));
+}
+#endif  // HWY_ONCE
+
+#else  // the layer's _sincos, and a loop over it
+
+#include "mathlib.h"
+
+extern "C" complex tavrin_cis(double x) {
+  const tavrin::RoundToNearest nearest;
+  // A NaN is returned quiet without the layer, whose sincos may raise
+  // invalid for a quiet one (SLEEF's does); x + 0 raises it for a
+  // signalling NaN only.
+  if (std::isnan(x)) {
+    const double q = x + 0.0;
+    return {q, q};
+  }
+  double s, c;
+  _sincos(x, &s, &c);
+  return {c, s};
+}
+
+extern "C" void tavrin_cis_n(size_t n, const double* x, complex* w) {
+  for (size_t i = 0; i < n; ++i) w[i] = tavrin_cis(x[i]);
+}
+
+#endif
