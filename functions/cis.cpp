@@ -10,8 +10,11 @@
 // results through memory), the array form on whole vectors, whose lanes
 // have the scalar bits and raise the scalar flags (special lanes compute at
 // a harmless argument and take their values at the end). Each vector's
-// cosines and sines are interleaved as they are stored; the last partial
-// vector goes through a copy padded with zeros, whose lanes raise nothing.
+// cosines and sines are interleaved as they are stored; past the whole
+// vectors, one more ends at the last element (a few elements computed
+// twice), and an array shorter than a vector is loaded with zeros in the
+// other lanes (whose sincos raises nothing), its results stored through a
+// copy.
 // Over the C library's layer, SLEEF's, or without Highway, tavrin_cis calls
 // _sincos and tavrin_cis_n is a loop over tavrin_cis.
 //
@@ -89,13 +92,30 @@ void CisN(size_t n, const double* x, double* w) {
     hn::StoreInterleaved2(c, s, d, w + 2 * i);
   }
   if (i == n) return;
-  HWY_ALIGN double in[HWY_MAX_BYTES / sizeof(double)] = {};
+  if (n >= lanes) {
+    // The last vector ends at n, over elements already stored: they are
+    // stored again with the same bits (x and w do not overlap).
+    const size_t last = n - lanes;
+    L::V c, s;
+    cis_lanes(hn::LoadU(d, x + last), c, s);
+    hn::StoreInterleaved2(c, s, d, w + 2 * last);
+    return;
+  }
+  // Fewer elements than lanes.
   HWY_ALIGN double out[2 * HWY_MAX_BYTES / sizeof(double)];
-  for (size_t j = 0; j < n - i; ++j) in[j] = x[i + j];
   L::V c, s;
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+  // A masked load (lanes past n read nothing and are 0): the copy's eight
+  // stores and one wide load cost a store-forwarding stall, 41 ns for 4 to
+  // 7 elements on AVX3_DL against 18 (Zen 5, bench_cis).
+  cis_lanes(hn::MaskedLoad(hn::FirstN(d, n), d, x), c, s);
+#else
+  HWY_ALIGN double in[HWY_MAX_BYTES / sizeof(double)] = {};
+  for (size_t j = 0; j < n; ++j) in[j] = x[j];
   cis_lanes(hn::Load(d, in), c, s);
+#endif
   hn::StoreInterleaved2(c, s, d, out);
-  for (size_t j = 0; j < 2 * (n - i); ++j) w[2 * i + j] = out[j];
+  for (size_t j = 0; j < 2 * n; ++j) w[j] = out[j];
 }
 
 }  // namespace HWY_NAMESPACE
@@ -115,9 +135,11 @@ extern "C" complex tavrin_cis(double x) {
 }
 
 // Below this many elements the scalar function, without the dispatch and
-// the rounding mode's save and restore, which cost more there than the
-// vectors save (bench_cis's short_batch against short_scalar, Zen 5).
-constexpr size_t kCisScalarBelow = 4;
+// the rounding mode's save and restore: on Zen 5 (AVX3_DL, bench_cis's
+// short_batch against short_scalar, medians of 5) one element took 11.3 ns
+// through the scalar function and 16.7 through a vector, two 20.5 and 16.8,
+// and 3 to 7 elements one masked vector's 17.0 to 17.2 against 29.8 to 68.8.
+constexpr size_t kCisScalarBelow = 2;
 
 extern "C" void tavrin_cis_n(size_t n, const double* x, complex* w) {
   if (n < kCisScalarBelow) {
