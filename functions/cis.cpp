@@ -27,7 +27,6 @@
 // Accuracy: the layer's, per part: over the own layer 0.6007 ulp for the
 // sine and 0.5886 for the cosine, the worst of layer_report's ranges at 10^7
 // points each (docs/layer_accuracy.md).
-#include <cmath>
 #include <complex>
 #include <cstddef>
 
@@ -35,6 +34,27 @@
 #include "tavrin_complex.h"
 
 using complex = std::complex<double>;
+
+#ifndef TAVRIN_CIS_NAN_ARGUMENT
+#define TAVRIN_CIS_NAN_ARGUMENT  // once, though foreach_target.h re-reads this file
+#include <cstdint>
+#include <cstring>
+namespace {
+// Whether x is a NaN, and then w = NaN + i NaN, without the layer: SLEEF's
+// sincos raises invalid for a quiet NaN, and Clang 14 at -O3 for AVX-512
+// compiles the own layer's scalar sincos, inlined here, with a selection
+// whose comparison signals for one. The test is on the bits (no
+// floating-point comparison); x + 0 raises invalid for a signalling NaN only.
+inline bool nan_argument(double x, complex& w) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  if ((bits & 0x7FFFFFFFFFFFFFFFu) <= 0x7FF0000000000000u) return false;
+  const double q = x + 0.0;
+  w = {q, q};
+  return true;
+}
+}  // namespace
+#endif
 
 #if TAVRIN_SUBR_HAVE_HWY && TAVRIN_SUBR_BATCH_OWN
 
@@ -130,6 +150,8 @@ HWY_EXPORT(CisN);
 
 extern "C" complex tavrin_cis(double x) {
   using namespace tavrin_fn;
+  complex w;
+  if (nan_argument(x, w)) return w;
   const tavrin::RoundToNearest nearest;
   return HWY_DYNAMIC_DISPATCH(CisOne)(x);
 }
@@ -157,14 +179,9 @@ extern "C" void tavrin_cis_n(size_t n, const double* x, complex* w) {
 #include "mathlib.h"
 
 extern "C" complex tavrin_cis(double x) {
+  complex w;
+  if (nan_argument(x, w)) return w;
   const tavrin::RoundToNearest nearest;
-  // A NaN is returned quiet without the layer, whose sincos may raise
-  // invalid for a quiet one (SLEEF's does); x + 0 raises it for a
-  // signalling NaN only.
-  if (std::isnan(x)) {
-    const double q = x + 0.0;
-    return {q, q};
-  }
   double s, c;
   _sincos(x, &s, &c);
   return {c, s};
