@@ -41,9 +41,9 @@ using complex = std::complex<double>;
 #include <cstring>
 namespace {
 // Whether x is a NaN, and then w = NaN + i NaN, without the layer: SLEEF's
-// sincos raises invalid for a quiet NaN, and Clang 14 at -O3 for AVX-512
-// compiles the own layer's scalar sincos, inlined here, with a selection
-// whose comparison signals for one. The test is on the bits (no
+// sincos raises invalid for a quiet NaN, and Clang 14 at -O3 -march=native
+// on Zen 5 (AVX-512) compiled the own layer's scalar sincos, inlined here,
+// with a selection whose comparison signals for one. The test is on the bits (no
 // floating-point comparison); x + 0 raises invalid for a signalling NaN only.
 inline bool nan_argument(double x, complex& w) {
   std::uint64_t bits;

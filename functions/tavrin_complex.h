@@ -37,7 +37,9 @@
  *                  w[i] = tavrin_cis(x[i]) bit for bit for i < n, likewise
  *                  on SIMD; x is an array of n doubles, w of n complex
  *                  numbers. The two arrays must not overlap (w holds twice
- *                  the bytes of x, so there is no in-place form).
+ *                  the bytes of x, so there is no in-place form). n = 0
+ *                  touches nothing; it raises the flags tavrin_cis raises
+ *                  over the elements.
  *
  * Each result is a fixed sequence of IEEE double operations over the
  * library's math layer (exp, cosh, sinh, sin, cos): with the library's own
