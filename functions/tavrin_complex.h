@@ -14,6 +14,13 @@
  * tavrin_csin(z)   sin z = -i sinh(iz).
  * tavrin_csinh(z)  sinh z.
  * tavrin_cexp(z)   e^z.
+ * tavrin_cis(x)    e^(ix) = cos x + i sin x of a real x: the bits of the
+ *                  math layer's _sincos(x), the cosine the real part and the
+ *                  sine the imaginary part (cis(-x) = conj cis(x) where the
+ *                  layer's sine is odd and its cosine even, as the own
+ *                  layer's are). cis(+-0) = 1 +- i0; cis(+-inf) = NaN + i NaN
+ *                  with invalid; cis(NaN) = NaN + i NaN, raising nothing for
+ *                  a quiet NaN.
  *
  * tavrin_ctan_n(n, z, w) ... tavrin_cexp_n(n, z, w)
  *                  the same over arrays: w[i] has the bits of the scalar
@@ -26,6 +33,13 @@
  *                  a shorter array); n = 0 touches nothing, and the pointers
  *                  may then be null. They raise the flags the scalar functions
  *                  raise over the elements (below).
+ * tavrin_cis_n(n, x, w)
+ *                  w[i] = tavrin_cis(x[i]) bit for bit for i < n, likewise
+ *                  on SIMD; x is an array of n doubles, w of n complex
+ *                  numbers. The two arrays must not overlap (w holds twice
+ *                  the bytes of x, so there is no in-place form). n = 0
+ *                  touches nothing; it raises the flags tavrin_cis raises
+ *                  over the elements.
  *
  * Each result is a fixed sequence of IEEE double operations over the
  * library's math layer (exp, cosh, sinh, sin, cos): with the library's own
@@ -101,6 +115,8 @@ void tavrin_csinh_n(size_t n, const std::complex<double> *z,
                     std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
 void tavrin_cexp_n(size_t n, const std::complex<double> *z,
                    std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+std::complex<double> tavrin_cis(double x);
+void tavrin_cis_n(size_t n, const double *x, std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
@@ -120,6 +136,8 @@ void tavrin_ccosh_n(size_t n, const double _Complex *z, double _Complex *w) TAVR
 void tavrin_csin_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 void tavrin_csinh_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 void tavrin_cexp_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+double _Complex tavrin_cis(double x);
+void tavrin_cis_n(size_t n, const double *x, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 #endif
 
 #endif /* TAVRIN_COMPLEX_H */

@@ -28,6 +28,7 @@
 #include "support/complex_functions.h"
 #include "support/complex_inputs.h"
 #include "support/dispatch_targets.h"
+#include "support/fp_flags.h"
 
 namespace {
 
@@ -102,26 +103,9 @@ TEST(ComplexContract, SymmetricBitForBit) {
 
 // ---- floating-point flags -----------------------------------------------------
 
-constexpr int kWatched = FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO;
-
-std::string flag_names(int flags) {
-  std::string s;
-  if (flags & FE_INVALID) s += " invalid";
-  if (flags & FE_OVERFLOW) s += " overflow";
-  if (flags & FE_UNDERFLOW) s += " underflow";
-  if (flags & FE_DIVBYZERO) s += " divide-by-zero";
-  return s.empty() ? " none" : s;
-}
-
-// The watched flags a call raises, from clear flags.
-template <class Call>
-int flags_of(Call call) {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  call();
-  const int raised = std::fetestexcept(kWatched);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  return raised;
-}
+using fp_flags::flag_names;
+using fp_flags::flags_of;
+using fp_flags::kWatched;
 
 // Whether the batch form's flags are those of the scalar function over the
 // same elements: underflow may be missing.

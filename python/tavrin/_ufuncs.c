@@ -10,6 +10,11 @@
  * complex64   gathered into doubles (exactly), computed by the complex128
  *             form, each part rounded once to float on the way out.
  *
+ * And cis (tavrin_cis_n), e^(ix) of a real x: float64 -> complex128, the
+ * contiguous runs as they are, strided ones through a chunk on the stack;
+ * float32 -> complex64, widened to double (exactly), computed in double,
+ * each part rounded once to float.
+ *
  * numpy owns everything else: type resolution and casting, broadcasting,
  * out= and where=, copies of overlapping operands, the GIL (released around
  * loops that need no Python objects) and the floating-point warnings (it
@@ -76,6 +81,17 @@ static void loop_cdouble(char **args, const npy_intp *dimensions, const npy_intp
   }
 }
 
+/* The m results of buffer as complex64 at out, out_step bytes apart, each
+ * part rounded once to float. */
+static void store_rounded(const double _Complex *buffer, npy_intp m, char *out, npy_intp out_step) {
+  for (npy_intp i = 0; i < m; ++i) {
+    double z[2];
+    memcpy(z, &buffer[i], sizeof z);
+    float w[2] = {(float)z[0], (float)z[1]};
+    memcpy(out + i * out_step, w, sizeof w);
+  }
+}
+
 static void loop_cfloat(char **args, const npy_intp *dimensions, const npy_intp *steps,
                         void *data) {
   const array_form f = ((const struct function *)data)->array;
@@ -91,61 +107,106 @@ static void loop_cfloat(char **args, const npy_intp *dimensions, const npy_intp 
       memcpy(&buffer[i], w, sizeof buffer[0]);
     }
     f((size_t)m, buffer, buffer);
-    for (npy_intp i = 0; i < m; ++i) {
-      double z[2];
-      memcpy(z, &buffer[i], sizeof z);
-      float w[2] = {(float)z[0], (float)z[1]};
-      memcpy(out + (start + i) * out_step, w, sizeof w);
-    }
+    store_rounded(buffer, m, out + start * out_step, out_step);
   }
 }
+
+/* cis over float64 to complex128, and float32 to complex64 (in double, each
+ * part rounded once). The array form needs x and w apart: numpy copies an
+ * operand that overlaps the other (their types differ, so neither is the
+ * other). */
+static void loop_cis_double(char **args, const npy_intp *dimensions, const npy_intp *steps,
+                            void *data) {
+  (void)data;
+  const npy_intp n = dimensions[0], in_step = steps[0], out_step = steps[1];
+  char *in = args[0], *out = args[1];
+  if (in_step == (npy_intp)sizeof(double) && out_step == (npy_intp)sizeof(double _Complex)) {
+    tavrin_cis_n((size_t)n, (const double *)in, (double _Complex *)out);
+    return;
+  }
+  double x[chunk];
+  double _Complex buffer[chunk];
+  for (npy_intp start = 0; start < n; start += chunk) {
+    const npy_intp m = n - start < chunk ? n - start : chunk;
+    for (npy_intp i = 0; i < m; ++i) memcpy(&x[i], in + (start + i) * in_step, sizeof x[0]);
+    tavrin_cis_n((size_t)m, x, buffer);
+    for (npy_intp i = 0; i < m; ++i)
+      memcpy(out + (start + i) * out_step, &buffer[i], sizeof buffer[0]);
+  }
+}
+
+static void loop_cis_float(char **args, const npy_intp *dimensions, const npy_intp *steps,
+                           void *data) {
+  (void)data;
+  const npy_intp n = dimensions[0], in_step = steps[0], out_step = steps[1];
+  char *in = args[0], *out = args[1];
+  double x[chunk];
+  double _Complex buffer[chunk];
+  for (npy_intp start = 0; start < n; start += chunk) {
+    const npy_intp m = n - start < chunk ? n - start : chunk;
+    for (npy_intp i = 0; i < m; ++i) {
+      float v;
+      memcpy(&v, in + (start + i) * in_step, sizeof v);
+      x[i] = v;
+    }
+    tavrin_cis_n((size_t)m, x, buffer);
+    store_rounded(buffer, m, out + start * out_step, out_step);
+  }
+}
+
+static PyUFuncGenericFunction cis_loops[] = {loop_cis_float, loop_cis_double};
+static char cis_types[] = {NPY_FLOAT, NPY_CFLOAT, NPY_DOUBLE, NPY_CDOUBLE};
+static void *cis_data[] = {NULL, NULL};
 
 static PyUFuncGenericFunction loops[] = {loop_cfloat, loop_cdouble};
 static char types[] = {NPY_CFLOAT, NPY_CFLOAT, NPY_CDOUBLE, NPY_CDOUBLE};
 static void *loop_data[function_count][2];
 
-/* _scalar(name, z) -> (w, flags): the scalar function on one complex, and
- * the names of the exception flags that call raised ("invalid",
- * "divide", "overflow", "underflow"; inexact is left out). For tests: the
- * bits and the flags the array loops must agree with. The caller's flags
- * are kept. */
+/* _scalar(name, z) -> (w, flags): the scalar function on one complex (cis
+ * on its real part), and the names of the exception flags that call raised
+ * ("invalid", "divide", "overflow", "underflow"; inexact is left out). For
+ * tests: the bits and the flags the array loops must agree with. The
+ * caller's flags are kept. */
 static PyObject *scalar(PyObject *self, PyObject *args) {
   (void)self;
   const char *name;
   Py_complex z;
   if (!PyArg_ParseTuple(args, "sD", &name, &z)) return NULL;
-  for (int k = 0; k < function_count; ++k) {
-    if (strcmp(name, functions[k].name) != 0) continue;
-    double parts[2] = {z.real, z.imag};
-    double _Complex arg, w;
-    memcpy(&arg, parts, sizeof arg);
-    fexcept_t saved;
-    fegetexceptflag(&saved, FE_ALL_EXCEPT);
-    feclearexcept(FE_ALL_EXCEPT);
-    w = functions[k].scalar(arg);
-    const int raised = fetestexcept(FE_ALL_EXCEPT);
-    fesetexceptflag(&saved, FE_ALL_EXCEPT);
-    memcpy(parts, &w, sizeof parts);
-    static const struct {
-      int flag;
-      const char *name;
-    } names[] = {{FE_INVALID, "invalid"},
-                 {FE_DIVBYZERO, "divide"},
-                 {FE_OVERFLOW, "overflow"},
-                 {FE_UNDERFLOW, "underflow"}};
-    PyObject *flags = PyList_New(0);
-    for (size_t j = 0; flags != NULL && j < sizeof names / sizeof names[0]; ++j) {
-      if (!(raised & names[j].flag)) continue;
-      PyObject *s = PyUnicode_FromString(names[j].name);
-      if (s == NULL || PyList_Append(flags, s) < 0) Py_CLEAR(flags);
-      Py_XDECREF(s);
-    }
-    if (flags == NULL) return NULL;
-    Py_complex result = {parts[0], parts[1]};
-    return Py_BuildValue("(DN)", &result, flags);
+  const struct function *f = NULL;
+  for (int k = 0; k < function_count; ++k)
+    if (strcmp(name, functions[k].name) == 0) f = &functions[k];
+  const int cis = strcmp(name, "cis") == 0;
+  if (f == NULL && !cis) {
+    PyErr_Format(PyExc_ValueError, "no function named %s", name);
+    return NULL;
   }
-  PyErr_Format(PyExc_ValueError, "no function named %s", name);
-  return NULL;
+  double parts[2] = {z.real, z.imag};
+  double _Complex arg, w;
+  memcpy(&arg, parts, sizeof arg);
+  fexcept_t saved;
+  fegetexceptflag(&saved, FE_ALL_EXCEPT);
+  feclearexcept(FE_ALL_EXCEPT);
+  w = cis ? tavrin_cis(z.real) : f->scalar(arg);
+  const int raised = fetestexcept(FE_ALL_EXCEPT);
+  fesetexceptflag(&saved, FE_ALL_EXCEPT);
+  memcpy(parts, &w, sizeof parts);
+  static const struct {
+    int flag;
+    const char *name;
+  } names[] = {{FE_INVALID, "invalid"},
+               {FE_DIVBYZERO, "divide"},
+               {FE_OVERFLOW, "overflow"},
+               {FE_UNDERFLOW, "underflow"}};
+  PyObject *flags = PyList_New(0);
+  for (size_t j = 0; flags != NULL && j < sizeof names / sizeof names[0]; ++j) {
+    if (!(raised & names[j].flag)) continue;
+    PyObject *s = PyUnicode_FromString(names[j].name);
+    if (s == NULL || PyList_Append(flags, s) < 0) Py_CLEAR(flags);
+    Py_XDECREF(s);
+  }
+  if (flags == NULL) return NULL;
+  Py_complex result = {parts[0], parts[1]};
+  return Py_BuildValue("(DN)", &result, flags);
 }
 
 static PyObject *batch_target(PyObject *self, PyObject *args) {
@@ -185,6 +246,13 @@ PyMODINIT_FUNC PyInit__ufuncs(void) {
           m, "__version__",
           PyUnicode_FromFormat("%d.%d.%d", TAVRIN_SUBR_VERSION_MAJOR, TAVRIN_SUBR_VERSION_MINOR,
                                TAVRIN_SUBR_VERSION_PATCH)) < 0) {
+    Py_DECREF(m);
+    return NULL;
+  }
+  PyObject *cis = PyUFunc_FromFuncAndData(cis_loops, cis_data, cis_types, 2, 1, 1, PyUFunc_None,
+                                          "cis", CIS_DOC, 0);
+  if (cis == NULL || PyModule_AddObject(m, "cis", cis) < 0) {
+    Py_XDECREF(cis);
     Py_DECREF(m);
     return NULL;
   }

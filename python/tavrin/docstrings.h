@@ -145,4 +145,48 @@
       "NaN + i0.\n"                                                                          \
       "\n" WARNINGS
 
+/* cis's figures are the layer's sine and cosine (docs/layer_accuracy.md,
+ * layer_report against MPFR at 256 bits). */
+#define CIS_DOC                                                                              \
+  "e^(ix) = cos x + i sin x of a real x, elementwise.\n"                                     \
+  "\n"                                                                                       \
+  "The bits of the library's math layer's sincos (tavrin_cis): the real part is the\n"       \
+  "cosine, the imaginary part the sine, computed together; for an array of angles it\n"      \
+  "replaces np.exp(1j * x), which forms the complex argument and an exponential of 0.\n"     \
+  "\n"                                                                                       \
+  "Parameters\n"                                                                             \
+  "----------\n"                                                                             \
+  "x : array_like\n"                                                                         \
+  "    float64 or float32; other real numbers are cast as numpy casts (float16 and the\n"    \
+  "    small integers to float32, the rest to float64). Complex arguments are refused.\n"    \
+  "out, where, casting, dtype : as for every ufunc.\n"                                       \
+  "\n"                                                                                       \
+  "Returns\n"                                                                                \
+  "-------\n"                                                                                \
+  "ndarray or scalar\n"                                                                      \
+  "    complex128 from float64: element by element the bits of the C function\n"             \
+  "    tavrin_cis, on every layout (strided, broadcast).\n"                                  \
+  "    complex64 from float32: the angle widened to double (exactly), tavrin_cis of it,\n"   \
+  "    each part rounded once to float. That is the float nearest each exact part but\n"     \
+  "    where it lies within 0.6 2^-29 float ulps of a midpoint: over 10^6 float angles\n"    \
+  "    in each of [-pi, pi] and [-1e5, 1e5] every part was the nearest, worst 0.500000\n"    \
+  "    ulp (np.exp(1j * x) in complex64: 0.560; python/tools/accuracy.py --cis, against\n"   \
+  "    MPFR).\n"                                                                             \
+  "\n"                                                                                       \
+  "Accuracy\n"                                                                               \
+  "--------\n"                                                                               \
+  "complex128: the library's own layer's sine and cosine, each part in ulps of its own\n"    \
+  "exact value, the worst of 10^7 random points per range ([-pi/4, pi/4], [-2pi, 2pi],\n"    \
+  "[-1e5, 1e5], [-2^20, 2^20] and every finite double) against MPFR at 256 bits: 0.6007\n"   \
+  "for the sine, 0.5886 for the cosine; at the doubles nearest multiples of pi/2 in every\n" \
+  "binade 0.4992 and 0.4994.\n"                                                              \
+  "\n"                                                                                       \
+  "Special values\n"                                                                         \
+  "--------------\n"                                                                         \
+  "cis(+-0) = 1 +- i0; cis(+-inf) = NaN + iNaN, 'invalid'; cis(NaN) = NaN + iNaN without\n"  \
+  "a warning.\n"                                                                             \
+  "\n"                                                                                       \
+  "Floating-point warnings are numpy's, under np.errstate: 'invalid' for an infinite\n"      \
+  "angle, nothing else.\n"
+
 #endif /* TAVRIN_PYTHON_DOCSTRINGS_H */

@@ -464,3 +464,121 @@ def test_dask_arrays_blockwise_on_threads():
             assert isinstance(lazy, da.Array) and lazy.chunks == x.chunks
             got = lazy.compute(scheduler="threads", num_workers=4)
             assert_same_bits(got, UFUNCS[name](whole))
+
+
+# ---------------------------------------------------------------- cis
+
+
+def cis_reference(x):
+    """tavrin_cis on each element of x (float64), as a complex128 array."""
+    x = np.asarray(x, dtype=np.float64)
+    return np.array([_scalar("cis", complex(v, 0.0))[0] for v in x.ravel()],
+                    dtype=np.complex128).reshape(x.shape)
+
+
+def angles(n, seed):
+    """Angles where sincos changes path or loses most: the phase range, the
+    medium reduction's up to 2^20, every binade of the doubles, near multiples
+    of pi/2 near and far, and the special values."""
+    rng = np.random.default_rng(seed)
+    m = n // 4
+    sign = rng.choice([-1.0, 1.0], m)
+    k = np.floor(rng.uniform(-1e6, 1e6, m))
+    x = np.concatenate([
+        rng.uniform(-np.pi, np.pi, m),
+        rng.uniform(-2.0**20, 2.0**20, m),
+        sign * np.ldexp(rng.random(m) + 1, rng.integers(-1074, 1024, m)),
+        k * (np.pi / 2) + np.ldexp(rng.random(m), -rng.integers(20, 52, m)),
+        [0.0, -0.0, INF, -INF, NAN, 5e-324, 1e-300, 2.0**-27, 2.0**20, 1e22, 1.7976931348623157e308],
+    ])
+    rng.shuffle(x)
+    return x
+
+
+CIS_BASE = angles(4000, seed=17)
+
+
+def cis_over_its_input(x):
+    # The results over the angles' own bytes, the first n of 2n doubles:
+    # numpy copies the operand, as tavrin_cis_n needs them apart.
+    buffer = np.concatenate([x, np.zeros(x.size)])
+    return tavrin.cis(buffer[: x.size], out=buffer.view(np.complex128))
+
+CIS_LAYOUTS = {
+    "contiguous": lambda x: tavrin.cis(x),
+    "every second": lambda x: tavrin.cis(np.repeat(x, 2)[::2]),
+    "reversed": lambda x: tavrin.cis(x[::-1])[::-1],
+    "Fortran order": lambda x: tavrin.cis(np.asfortranarray(x[:3990].reshape(70, 57))).ravel(),
+    "broadcast row": lambda x: tavrin.cis(x.reshape(1, -1),
+                                          out=np.empty((3, x.size), np.complex128))[2],
+    "strided out=": lambda x: tavrin.cis(x, out=np.zeros(2 * x.size, np.complex128)[::2]),
+    "out over the input": cis_over_its_input,
+    "unaligned": lambda x: tavrin.cis(np.frombuffer(
+        np.concatenate([np.zeros(1, np.uint8), x.view(np.uint8)]).data, np.float64,
+        count=x.size, offset=1)),
+    "byte-swapped": lambda x: tavrin.cis(x.astype(x.dtype.newbyteorder())),
+    "list": lambda x: tavrin.cis(x.tolist()),
+}
+
+
+@pytest.mark.parametrize("layout", CIS_LAYOUTS)
+def test_cis_bits_of_the_scalar_function(layout):
+    x = CIS_BASE.copy()
+    with np.errstate(all="ignore"):
+        got = np.asarray(CIS_LAYOUTS[layout](x))
+    n = got.size
+    assert_same_bits(got, cis_reference(CIS_BASE[:n]))
+
+
+def test_cis_float32_is_the_double_result_rounded_once():
+    with np.errstate(all="ignore"):
+        x = CIS_BASE.astype(np.float32)
+        got = tavrin.cis(x)
+        assert_same_bits(tavrin.cis(x[::-3]), got[::-3])
+    assert got.dtype == np.complex64
+    assert_same_bits(got, cis_reference(x.astype(np.float64)).astype(np.complex64))
+
+
+@pytest.mark.parametrize("dtype, result", [
+    (np.float64, np.complex128), (np.int64, np.complex128), (np.int32, np.complex128),
+    (np.float32, np.complex64), (np.float16, np.complex64), (np.int8, np.complex64),
+    (np.bool_, np.complex64),
+])
+def test_cis_casting_picks_the_loop(dtype, result):
+    x = np.arange(5).astype(dtype)
+    w = tavrin.cis(x)
+    assert w.dtype == result
+    assert_same_bits(w, cis_reference(x.astype(np.float64)).astype(result))
+
+
+@pytest.mark.parametrize("dtype", [np.complex128, np.complex64, np.longdouble, object])
+def test_cis_refuses_complex_and_other_types(dtype):
+    with pytest.raises(TypeError, match="not supported for the input types"):
+        tavrin.cis(np.ones(3).astype(dtype))
+
+
+def test_cis_scalars_zero_d_and_empty():
+    w = tavrin.cis(0.5)
+    assert isinstance(w, np.complex128)
+    assert_same_bits(np.asarray(w), cis_reference([0.5]).reshape(()))
+    for shape in [(0,), (3, 0)]:
+        assert tavrin.cis(np.zeros(shape)).shape == shape
+
+
+def test_cis_warnings_are_the_scalar_functions():
+    # 'invalid' for an infinite angle only: not for a NaN, not for the finite
+    # ones, whatever their size; the same element by element and at once.
+    for v in CIS_BASE:
+        want = set(_scalar("cis", complex(v, 0.0))[1])
+        assert want == ({"invalid"} if np.isinf(v) else set()), v
+        assert raised_by_ufunc(tavrin.cis, np.array([v])) == want, v
+    assert raised_by_ufunc(tavrin.cis, CIS_BASE) == {"invalid"}
+    assert raised_by_ufunc(tavrin.cis, CIS_BASE[np.isfinite(CIS_BASE)]) == set()
+    with pytest.warns(RuntimeWarning, match="invalid value encountered in cis"):
+        tavrin.cis(np.array([1.0, INF]))
+    with np.errstate(invalid="raise"):
+        with pytest.raises(FloatingPointError, match="invalid value encountered in cis"):
+            tavrin.cis(np.array([-INF]))
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        tavrin.cis(np.array([NAN, -NAN, 0.0], dtype=np.float32))

@@ -6,6 +6,11 @@ component, in ulps of float at the exact value, over --count float
 arguments per set (the benchmark's sets, rounded to float).
 
     python3 python/tools/accuracy.py [--count 100000] [--jobs N]
+    python3 python/tools/accuracy.py --cis [--count 1000000] [--jobs N]
+
+--cis measures cis's float32 loop instead, against MPFR's cos and sin of the
+float angle, beside np.exp(1j * x) in complex64 (numpy's cexpf): the worst
+error per part and how many parts are not the float nearest the exact value.
 
 Prints a Markdown table. A component that is infinite or NaN where the exact
 one is a finite float, or finite where it overflows, is counted apart.
@@ -57,11 +62,53 @@ def worst(job):
     return name, region, out
 
 
+CIS_RANGES = {"[-π, π]": math.pi, "[-1e5, 1e5]": 1e5}
+
+
+def cis_worst(job):
+    bound, count, seed = job
+    gmpy2.get_context().precision = 96
+    x = np.random.default_rng(seed).uniform(-bound, bound, count).astype(np.float32)
+    results = [tavrin.cis(x), np.exp(1j * x)]
+    out = [[0.0, 0.0, 0] for _ in results]  # worst re, worst im, parts not the nearest float
+    for i, v in enumerate(x):
+        a = gmpy2.mpfr(float(v))
+        exact = (gmpy2.cos(a), gmpy2.sin(a))
+        for r, o in zip(results, out):
+            for k, got in enumerate((float(r[i].real), float(r[i].imag))):
+                u = ulps(got, exact[k])
+                o[k] = max(o[k], u)
+                o[2] += u > 0.5
+    return out
+
+
+def cis_main(args):
+    jobs = [(bound, args.count // args.jobs, 7000 + 31 * i + j)
+            for i, bound in enumerate(CIS_RANGES.values()) for j in range(args.jobs)]
+    with multiprocessing.Pool(args.jobs) as pool:
+        parts = pool.map(cis_worst, jobs)
+    print(f"cis, float32 angles, worst error found in ulps of float per part, "
+          f"{args.count // args.jobs * args.jobs} points per range, against MPFR "
+          f"{gmpy2.mpfr_version().split()[-1]}\n")
+    print("| range | re: tavrin | re: numpy | im: tavrin | im: numpy | not the nearest float |")
+    print("|---|---|---|---|---|---|")
+    for i, name in enumerate(CIS_RANGES):
+        rows = parts[i * args.jobs:(i + 1) * args.jobs]
+        ours = [max(r[0][k] for r in rows) for k in (0, 1)] + [sum(r[0][2] for r in rows)]
+        theirs = [max(r[1][k] for r in rows) for k in (0, 1)] + [sum(r[1][2] for r in rows)]
+        print(f"| {name} | {ours[0]:.6f} | {theirs[0]:.3f} | {ours[1]:.6f} | {theirs[1]:.3f} | "
+              f"{ours[2]} / {theirs[2]} |")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--count", type=int, default=100_000)
     parser.add_argument("--jobs", type=int, default=multiprocessing.cpu_count())
+    parser.add_argument("--cis", action="store_true", help="cis's float32 loop")
     args = parser.parse_args()
+    if args.cis:
+        cis_main(args)
+        return
     jobs = [(name, region, args.count, 1000 + 17 * i + j)
             for i, name in enumerate(NAMES) for j, region in enumerate(sets_of(name))]
     with multiprocessing.Pool(args.jobs) as pool:

@@ -6,11 +6,16 @@ through tavrin and once through numpy (out= preallocated), and the medians.
 
     python3 python/tools/bench.py [--target AVX2] [--count 1000000] [--repeat 11]
     python3 python/tools/bench.py --small [--target AVX2]
+    python3 python/tools/bench.py --cis [--target AVX2] [--count 1000000] [--repeat 11]
 
 --small times the calls a loop makes one by one instead: the ufunc on a
 Python complex, on a 1-element array and on arrays of 8 and 64, each over
 10000 fresh arguments of the unit square (the loop over them included, the
 same for both), ns per call, medians of --repeat.
+
+--cis times tavrin.cis(x) against np.exp(1j * x), the expression it
+replaces (the complex argument formed included), on --repeat arrays of
+--count fresh angles per range and dtype, each timed once both ways.
 
 --target restricts Highway's dispatch to one target (the library has no API
 for it: this calls Highway's hwy::SetSupportedTargetsForTest through ctypes,
@@ -93,9 +98,35 @@ def small(repeat):
         print(f"| {name} | " + " | ".join(cells) + " |")
 
 
+def cis(count, repeat):
+    print(f"CPU: {cpu_name()}; target: {tavrin.batch_target()}; numpy {np.__version__}; "
+          f"{count} fresh angles per array, medians of {repeat}\n")
+    print("| range | float64 ns: tavrin.cis / np.exp(1j * x) | × numpy "
+          "| float32 ns: tavrin.cis / np.exp(1j * x) | × numpy |")
+    print("|---|---|---|---|---|")
+    rng = np.random.default_rng(1)
+    for name, bound in (("[-π, π]", np.pi), ("[-1e5, 1e5]", 1e5)):
+        cells = []
+        for dtype in (np.float64, np.float32):
+            ours, theirs = [], []
+            for _ in range(repeat):
+                x = rng.uniform(-bound, bound, count).astype(dtype)
+                start = time.perf_counter()
+                tavrin.cis(x)
+                ours.append(time.perf_counter() - start)
+                x = rng.uniform(-bound, bound, count).astype(dtype)
+                start = time.perf_counter()
+                np.exp(1j * x)
+                theirs.append(time.perf_counter() - start)
+            t, u = statistics.median(ours), statistics.median(theirs)
+            cells += [f"{t * 1e9 / count:.2f} / {u * 1e9 / count:.2f}", f"{u / t:.2f}"]
+        print(f"| {name} | " + " | ".join(cells) + " |")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--small", action="store_true", help="single calls and short arrays")
+    parser.add_argument("--cis", action="store_true", help="cis against np.exp(1j * x)")
     parser.add_argument("--target", choices=sorted(HWY_TARGETS))
     parser.add_argument("--count", type=int, default=1_000_000)
     parser.add_argument("--repeat", type=int, default=11)
@@ -104,6 +135,9 @@ def main():
         restrict_dispatch(args.target)
     if args.small:
         small(args.repeat)
+        return
+    if args.cis:
+        cis(args.count, args.repeat)
         return
     print(f"CPU: {cpu_name()}; target: {tavrin.batch_target()}; numpy {np.__version__}; "
           f"{args.count} fresh elements per array, medians of {args.repeat}\n")

@@ -5,6 +5,8 @@
 // Every compiler, optimisation level, consumer flag set and target must print
 // the same digest, and the batch entry points must give the scalar digest over
 // the same inputs; `repro_digest --check FILE` compares with a recorded one.
+// cis, whose results are the layer's sincos, has a line over each layer that
+// the complex functions have (over the doubles of _redupi's inputs).
 // `repro_digest --rounding-modes` runs _ctans over its inputs in each of the
 // four rounding modes and prints each digest: the series loop ends in every
 // mode (the digests differ, as they must).
@@ -135,6 +137,25 @@ std::pair<Digest, Digest> complex_both(const Inputs& in, const ComplexFunction& 
   return {scalar, digest_of(re, &im)};
 }
 
+// cis over the doubles of _redupi's inputs (near multiples of pi/2 among
+// them) with the layer as it is set, and its array form's.
+std::pair<Digest, Digest> cis_both(const Inputs& in) {
+  std::vector<double> re(in.x.size()), im(in.x.size());
+  for (size_t i = 0; i < in.x.size(); ++i) {
+    const std::complex<double> r = tavrin_cis(in.x[i]);
+    re[i] = r.real();
+    im[i] = r.imag();
+  }
+  const Digest scalar = digest_of(re, &im);
+  std::vector<std::complex<double>> w(in.x.size());
+  tavrin_cis_n(in.x.size(), in.x.data(), w.data());
+  for (size_t i = 0; i < w.size(); ++i) {
+    re[i] = w[i].real();
+    im[i] = w[i].imag();
+  }
+  return {scalar, digest_of(re, &im)};
+}
+
 // The results of the scalar routines, one call per input, or of the batch
 // entry points, one call per routine.
 struct Results {
@@ -207,6 +228,9 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
       if (one.h != many.h) batch_differs = true;
       line(std::string(cf.name) + suffix, one);
     }
+    const auto [one, many] = cis_both(in);
+    if (one.h != many.h) batch_differs = true;
+    line(std::string("cis") + suffix, one);
     digest_layer::use(digest_layer::Source::fixed);
   };
   line("_redupi", redupi);
