@@ -446,3 +446,12 @@ extern "C" complex tavrin_cexp(complex z) {
   const RoundToNearest nearest;
   return exp_parts(z.real(), z.imag());
 }
+
+// |z| = _hypot(|a|, |b|), in round to nearest as the others: the layer's
+// modulus (the own layer's computes in round to nearest itself, the C
+// library's and SLEEF's layers forward to hypot, which may depend on the
+// mode). The parts' signs do not reach the result.
+extern "C" double tavrin_cabs(complex z) {
+  const RoundToNearest nearest;
+  return _hypot(std::fabs(z.real()), std::fabs(z.imag()));
+}

@@ -186,6 +186,28 @@ TAVRIN_LAYER_INLINE typename L::V hypot(typename L::V x, typename L::V y) {
   return L::select(ordinary, result, special);
 }
 
+#ifdef HWY_NAMESPACE
+// hypot on a vector kit L. Where the kit's comparisons signal on a NaN (as
+// nan_lanes_apart in layer_lanes.h says), a vector with NaN lanes computes
+// with 0 in them and they take the special value: +inf beside an
+// infinity, else |x| + |y|, a quiet NaN (invalid for a signalling one).
+template <class L>
+HWY_INLINE typename L::V hypot_lanes(typename L::V x, typename L::V y) {
+#if !(HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2)
+  namespace hn = hwy::HWY_NAMESPACE;
+  const typename L::D d;
+  const auto nan = hn::Or(hn::IsNaN(x), hn::IsNaN(y));
+  if (!hn::AllFalse(d, nan)) {
+    const typename L::V r = hypot<L>(hn::IfThenZeroElse(nan, x), hn::IfThenZeroElse(nan, y));
+    const typename L::V special = hn::IfThenElse(hn::Or(hn::IsInf(x), hn::IsInf(y)), hn::Inf(d),
+                                                 hn::Add(hn::Abs(x), hn::Abs(y)));
+    return hn::IfThenElse(nan, special, r);
+  }
+#endif
+  return hypot<L>(x, y);
+}
+#endif
+
 }  // namespace TAVRIN_LAYER_HYPOT_NAMESPACE
 }  // namespace tavrin_layer
 

@@ -100,32 +100,13 @@ void CoshSinhN(size_t n, const double* x, double* c, double* s) {
 }
 
 // hypot over the arrays in whole vectors, the last partial one through
-// copies padded with zeros (hypot(0, 0) raises nothing). Where the kit's
-// comparisons signal on a NaN (as nan_lanes_apart says), a vector with NaN
-// lanes computes with 0 in them and they take the special value: +inf
-// beside an infinity, else |x| + |y|, a quiet NaN.
-HWY_INLINE L::V hypot_lanes(L::V x, L::V y) {
-#if !(HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2)
-  const L::D d;
-  const auto nan = hn::Or(hn::IsNaN(x), hn::IsNaN(y));
-  if (!hn::AllFalse(d, nan)) {
-    const L::V r = hypot<L>(hn::IfThenZeroElse(nan, x), hn::IfThenZeroElse(nan, y));
-    const L::V ax = hn::Abs(x);
-    const L::V ay = hn::Abs(y);
-    const L::V special =
-        hn::IfThenElse(hn::Or(hn::IsInf(x), hn::IsInf(y)), hn::Inf(d), hn::Add(ax, ay));
-    return hn::IfThenElse(nan, special, r);
-  }
-#endif
-  return hypot<L>(x, y);
-}
-
+// copies padded with zeros (hypot(0, 0) raises nothing).
 void HypotN(size_t n, const double* x, const double* y, double* r) {
   const L::D d;
   const size_t lanes = hn::Lanes(d);
   size_t i = 0;
   for (; i + lanes <= n; i += lanes) {
-    hn::StoreU(hypot_lanes(hn::LoadU(d, x + i), hn::LoadU(d, y + i)), d, r + i);
+    hn::StoreU(hypot_lanes<L>(hn::LoadU(d, x + i), hn::LoadU(d, y + i)), d, r + i);
   }
   if (i == n) return;
   HWY_ALIGN double in_x[HWY_MAX_BYTES / sizeof(double)] = {};
@@ -133,7 +114,7 @@ void HypotN(size_t n, const double* x, const double* y, double* r) {
   HWY_ALIGN double out[HWY_MAX_BYTES / sizeof(double)];
   std::memcpy(in_x, x + i, (n - i) * sizeof(double));
   std::memcpy(in_y, y + i, (n - i) * sizeof(double));
-  hn::Store(hypot_lanes(hn::Load(d, in_x), hn::Load(d, in_y)), d, out);
+  hn::Store(hypot_lanes<L>(hn::Load(d, in_x), hn::Load(d, in_y)), d, out);
   std::memcpy(r + i, out, (n - i) * sizeof(double));
 }
 

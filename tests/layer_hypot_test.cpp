@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The own layer's _hypot and its array form tavrin_layer_hypot_n: C's Annex
 // F special values and the edges of each path with the exact flags they call
-// for (the correctly rounded results there from exact rational arithmetic),
-// in every rounding mode and on every dispatch target, alone and as one
-// array; the array's bits against the scalar function's on random points of
-// every magnitude; and the symmetries hypot(x, y) = hypot(y, x) = hypot(-x,
-// y) bit for bit.
+// for (support/hypot_cases.h), in every rounding mode and on every dispatch target, alone and as
+// one array; the array's bits against the scalar function's on random points of every magnitude;
+// and the symmetries hypot(x, y) = hypot(y, x) = hypot(-x, y) bit for bit.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -17,6 +15,7 @@
 #include "own_arrays.h"
 #include "support/bits.h"
 #include "support/dispatch_targets.h"
+#include "support/hypot_cases.h"
 #include "support/layer_special_cases.h"
 #include "support/rng.h"
 
@@ -25,59 +24,9 @@ namespace {
 using layer_special_cases::kModes;
 using layer_special_cases::Mode;
 
-constexpr double kInf = HUGE_VAL;
-constexpr double kNaN = NAN;
-constexpr int kAllFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
-constexpr int kInexact = FE_INEXACT;
-constexpr int kUnderflow = FE_UNDERFLOW | FE_INEXACT;
-constexpr int kOverflow = FE_OVERFLOW | FE_INEXACT;
-
-struct HypotCase {
-  const char* why;
-  double x, y;
-  double expected;
-  int flags;  // exactly these, in every mode
-};
-
-// In the order of C17 F.10.4.3, then the paths of layer_hypot.h.
-const HypotCase kCases[] = {
-    {"hypot(+-inf, y) = +inf for a NaN y", kInf, kNaN, kInf, 0},
-    {"hypot(x, +-inf) = +inf for a NaN x", kNaN, -kInf, kInf, 0},
-    {"infinity beside a number", -kInf, 1.0, kInf, 0},
-    {"two infinities", -kInf, kInf, kInf, 0},
-    {"NaN beside a number", kNaN, 2.0, kNaN, 0},
-    {"NaN beside a zero", -0.0, kNaN, kNaN, 0},
-    {"hypot(x, +-0) = |x|, exact", -3.0, -0.0, 3.0, 0},
-    {"hypot(+-0, y) = |y| for the largest double", 0.0, -DBL_MAX, DBL_MAX, 0},
-    {"hypot(+-0, y) = |y| for the smallest subnormal", -0.0, -0x1p-1074, 0x1p-1074, 0},
-    {"two zeros give +0", -0.0, -0.0, 0.0, 0},
-    {"exact: 3, 4, 5", 3.0, -4.0, 5.0, 0},
-    {"exact: 20, 21, 29 swapped", 21.0, 20.0, 29.0, 0},
-    {"exact in the subnormals: 3, 4, 5 ulp", 0x3p-1074, 0x4p-1074, 0x5p-1074, 0},
-    {"equal parts: sqrt 2 rounded", 1.0, 1.0, 0x1.6a09e667f3bcdp+0, kInexact},
-    {"2^1023 sqrt 2, squares beyond the range", 0x1p1023, -0x1p1023, 0x1.6a09e667f3bcdp+1023,
-     kInexact},
-    {"the largest finite x sqrt 2", 0x1.6a09e667f3bccp+1023, 0x1.6a09e667f3bccp+1023, DBL_MAX,
-     kInexact},
-    {"the next overflows", 0x1.6a09e667f3bcdp+1023, 0x1.6a09e667f3bcdp+1023, kInf, kOverflow},
-    {"two largest doubles overflow", DBL_MAX, -DBL_MAX, kInf, kOverflow},
-    {"the largest double beside 1 stays", DBL_MAX, 1.0, DBL_MAX, kInexact},
-    {"far apart: 1 beside 2^-60", 1.0, 0x1p-60, 1.0, kInexact},
-    {"far apart: no underflow from a subnormal part", DBL_MAX, 0x1p-1074, DBL_MAX, kInexact},
-    {"far apart: a subnormal beside 2^-1000", 0x1p-1074, 0x1p-1000, 0x1p-1000, kInexact},
-    {"2^-1022 sqrt 2: normal, no underflow", 0x1p-1022, 0x1p-1022, 0x1.6a09e667f3bcdp-1022,
-     kInexact},
-    {"subnormal parts, a normal result: no underflow", 0x1.6a09e667f3bcep-1023,
-     0x1.6a09e667f3bcep-1023, 0x1.0000000000001p-1022, kInexact},
-    {"tiny to 53 bits, rounds up to 2^-1022: underflow", 0x1.6a09e667f3bccp-1023,
-     0x1.6a09e667f3bccp-1023, 0x1p-1022, kUnderflow},
-    {"the largest subnormal results below it", 0x1.6a09e667f3bcap-1023, 0x1.6a09e667f3bcap-1023,
-     0x0.ffffffffffffep-1022, kUnderflow},
-    {"sqrt 2 ulp rounds to 1 ulp", 0x1p-1074, -0x1p-1074, 0x1p-1074, kUnderflow},
-    {"3 sqrt 2 ulp rounds to 4", 0x3p-1074, 0x3p-1074, 0x4p-1074, kUnderflow},
-    {"subnormal parts far from either end", 0x1.8p-1030, 0x1p-1040, 0x0.0180000555555p-1022,
-     kUnderflow},
-};
+using hypot_cases::HypotCase;
+using hypot_cases::kAllFlags;
+using hypot_cases::kCases;
 
 // _hypot in the mode, with the flags it raised.
 double scalar_in_mode(const Mode& mode, double x, double y, int& raised) {
