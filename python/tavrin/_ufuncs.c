@@ -1,7 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * The ufuncs ctan, ctanh, ccos, ccosh, csin, csinh and cexp over the
- * library's array forms (tavrin_ctan_n, ...). One loop per dtype:
+ * library's array forms (tavrin_ctan_n, ...), and cabs over tavrin_cabs_n
+ * (complex128 to float64, complex64 to float32 through double, the modulus
+ * rounded once to float on the way out). One loop per dtype:
  *
  * complex128  contiguous runs go to the array form as they are (in place
  *             too: the form allows w == z); strided operands are gathered
@@ -100,25 +102,104 @@ static void loop_cfloat(char **args, const npy_intp *dimensions, const npy_intp 
   }
 }
 
+/* cabs: contiguous complex128 to contiguous float64 goes to tavrin_cabs_n
+ * as it is (numpy copies overlapping operands); other layouts and complex64
+ * through chunks on the stack. */
+static void cabs_cdouble(char **args, const npy_intp *dimensions, const npy_intp *steps,
+                         void *data) {
+  (void)data;
+  const npy_intp n = dimensions[0], in_step = steps[0], out_step = steps[1];
+  char *in = args[0], *out = args[1];
+  if (in_step == (npy_intp)sizeof(double _Complex) && out_step == (npy_intp)sizeof(double)) {
+    tavrin_cabs_n((size_t)n, (const double _Complex *)in, (double *)out);
+    return;
+  }
+  double _Complex buffer[chunk];
+  double r[chunk];
+  for (npy_intp start = 0; start < n; start += chunk) {
+    const npy_intp m = n - start < chunk ? n - start : chunk;
+    for (npy_intp i = 0; i < m; ++i)
+      memcpy(&buffer[i], in + (start + i) * in_step, sizeof buffer[0]);
+    tavrin_cabs_n((size_t)m, buffer, r);
+    for (npy_intp i = 0; i < m; ++i) memcpy(out + (start + i) * out_step, &r[i], sizeof r[0]);
+  }
+}
+
+static void cabs_cfloat(char **args, const npy_intp *dimensions, const npy_intp *steps,
+                        void *data) {
+  (void)data;
+  const npy_intp n = dimensions[0], in_step = steps[0], out_step = steps[1];
+  char *in = args[0], *out = args[1];
+  double _Complex buffer[chunk];
+  double r[chunk];
+  for (npy_intp start = 0; start < n; start += chunk) {
+    const npy_intp m = n - start < chunk ? n - start : chunk;
+    for (npy_intp i = 0; i < m; ++i) {
+      float z[2];
+      memcpy(z, in + (start + i) * in_step, sizeof z);
+      double w[2] = {z[0], z[1]};
+      memcpy(&buffer[i], w, sizeof buffer[0]);
+    }
+    tavrin_cabs_n((size_t)m, buffer, r);
+    for (npy_intp i = 0; i < m; ++i) {
+      const float v = (float)r[i];
+      memcpy(out + (start + i) * out_step, &v, sizeof v);
+    }
+  }
+}
+
+static PyUFuncGenericFunction cabs_loops[] = {cabs_cfloat, cabs_cdouble};
+static char cabs_types[] = {NPY_CFLOAT, NPY_FLOAT, NPY_CDOUBLE, NPY_DOUBLE};
+static void *cabs_data[] = {NULL, NULL};
+
 static PyUFuncGenericFunction loops[] = {loop_cfloat, loop_cdouble};
 static char types[] = {NPY_CFLOAT, NPY_CFLOAT, NPY_CDOUBLE, NPY_CDOUBLE};
 static void *loop_data[function_count][2];
 
-/* _scalar(name, z) -> (w, flags): the scalar function on one complex, and
- * the names of the exception flags that call raised ("invalid",
- * "divide", "overflow", "underflow"; inexact is left out). For tests: the
- * bits and the flags the array loops must agree with. The caller's flags
- * are kept. */
+/* The names of the exception flags in `raised` ("invalid", "divide",
+ * "overflow", "underflow"; inexact is left out), as a new list. */
+static PyObject *flag_names(int raised) {
+  static const struct {
+    int flag;
+    const char *name;
+  } names[] = {{FE_INVALID, "invalid"},
+               {FE_DIVBYZERO, "divide"},
+               {FE_OVERFLOW, "overflow"},
+               {FE_UNDERFLOW, "underflow"}};
+  PyObject *flags = PyList_New(0);
+  for (size_t j = 0; flags != NULL && j < sizeof names / sizeof names[0]; ++j) {
+    if (!(raised & names[j].flag)) continue;
+    PyObject *s = PyUnicode_FromString(names[j].name);
+    if (s == NULL || PyList_Append(flags, s) < 0) Py_CLEAR(flags);
+    Py_XDECREF(s);
+  }
+  return flags;
+}
+
+/* _scalar(name, z) -> (w, flags): the scalar function on one complex (w a
+ * float for "cabs"), and the names of the exception flags that call raised.
+ * For tests: the bits and the flags the array loops must agree with. The
+ * caller's flags are kept. */
 static PyObject *scalar(PyObject *self, PyObject *args) {
   (void)self;
   const char *name;
   Py_complex z;
   if (!PyArg_ParseTuple(args, "sD", &name, &z)) return NULL;
+  double parts[2] = {z.real, z.imag};
+  double _Complex arg;
+  memcpy(&arg, parts, sizeof arg);
+  if (strcmp(name, "cabs") == 0) {
+    fexcept_t saved;
+    fegetexceptflag(&saved, FE_ALL_EXCEPT);
+    feclearexcept(FE_ALL_EXCEPT);
+    const double r = tavrin_cabs(arg);
+    const int raised = fetestexcept(FE_ALL_EXCEPT);
+    fesetexceptflag(&saved, FE_ALL_EXCEPT);
+    return Py_BuildValue("(dN)", r, flag_names(raised));
+  }
   for (int k = 0; k < function_count; ++k) {
     if (strcmp(name, functions[k].name) != 0) continue;
-    double parts[2] = {z.real, z.imag};
-    double _Complex arg, w;
-    memcpy(&arg, parts, sizeof arg);
+    double _Complex w;
     fexcept_t saved;
     fegetexceptflag(&saved, FE_ALL_EXCEPT);
     feclearexcept(FE_ALL_EXCEPT);
@@ -126,20 +207,7 @@ static PyObject *scalar(PyObject *self, PyObject *args) {
     const int raised = fetestexcept(FE_ALL_EXCEPT);
     fesetexceptflag(&saved, FE_ALL_EXCEPT);
     memcpy(parts, &w, sizeof parts);
-    static const struct {
-      int flag;
-      const char *name;
-    } names[] = {{FE_INVALID, "invalid"},
-                 {FE_DIVBYZERO, "divide"},
-                 {FE_OVERFLOW, "overflow"},
-                 {FE_UNDERFLOW, "underflow"}};
-    PyObject *flags = PyList_New(0);
-    for (size_t j = 0; flags != NULL && j < sizeof names / sizeof names[0]; ++j) {
-      if (!(raised & names[j].flag)) continue;
-      PyObject *s = PyUnicode_FromString(names[j].name);
-      if (s == NULL || PyList_Append(flags, s) < 0) Py_CLEAR(flags);
-      Py_XDECREF(s);
-    }
+    PyObject *flags = flag_names(raised);
     if (flags == NULL) return NULL;
     Py_complex result = {parts[0], parts[1]};
     return Py_BuildValue("(DN)", &result, flags);
@@ -197,6 +265,13 @@ PyMODINIT_FUNC PyInit__ufuncs(void) {
       Py_DECREF(m);
       return NULL;
     }
+  }
+  PyObject *f = PyUFunc_FromFuncAndData(cabs_loops, cabs_data, cabs_types, 2, 1, 1, PyUFunc_None,
+                                        "cabs", CABS_DOC, 0);
+  if (f == NULL || PyModule_AddObject(m, "cabs", f) < 0) {
+    Py_XDECREF(f);
+    Py_DECREF(m);
+    return NULL;
   }
   return m;
 }
