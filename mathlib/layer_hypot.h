@@ -38,8 +38,11 @@
 // it then rounds up to 2^-1022. Invalid only for a signalling NaN.
 // The template's operations assume round to nearest; the callers set it.
 //
-// Accuracy (layer_report --hypot, 10^7 random points in each of nine sets
-// against MPFR): docs/layer_accuracy.md.
+// Accuracy: correctly rounded (0.5000 ulp) at every one of 10^7 random
+// points in each of nine sets against MPFR at 256 bits, the vector form
+// giving the same bits (tools/hypot_report.cpp, docs/layer_accuracy.md).
+// The error before the last rounding is below about 2^-50 ulp, so a result
+// can be misrounded only that near a midpoint between doubles.
 #ifndef TAVRIN_LAYER_HYPOT_H
 #define TAVRIN_LAYER_HYPOT_H
 
