@@ -144,7 +144,7 @@ done
 echo "== the sources compiled directly, without the project's build"
 mkdir "$work/vendored"
 for unit in complex/tavrin_subr complex/batch mathlib/own mathlib/own_arrays mathlib/reduce_large \
-  mathlib/layer_tables functions/tavrin_complex functions/batch; do
+  mathlib/layer_tables functions/tavrin_complex functions/batch functions/cabs_arrays; do
   "$cxx" -std=c++17 -O2 -ffp-contract=off -fno-exceptions -fno-rtti -Wall -Wextra -Werror \
     -I"$src/arithmetic" -I"$src/complex" -I"$src/mathlib" -I"$src/functions" -c "$src/$unit.cpp" -o "$work/vendored/$(echo "$unit" | tr / _).o"
 done
