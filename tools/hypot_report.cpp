@@ -131,7 +131,7 @@ struct Set {
 
 const Set kSets[] = {
     {"unit square", unit_square},
-    {"|z| within 2^-20 of 1", near_one},
+    {"modulus within 2^-20 of 1", near_one},
     {"huge parts, 1e290 to 1e308", huge_parts},
     {"tiny parts, 2^-1074 to 2^-960", tiny_parts},
     {"subnormal parts", subnormal_parts},
