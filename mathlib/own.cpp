@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The library's own math layer: _exp, _cosh, _sinh, _sin, _cos and _sincos
-// from the templates of layer_steps.h, and _hypot from layer_hypot.h, on one
-// double. The batch kernels run
+// from the templates of layer_steps.h on one double, and _hypot from
+// layer_hypot.h (on a vector of equal lanes, below). The batch kernels run
 // the same templates on vectors, so every target gives these bits; they are
 // the same on every architecture, with every compiler and C library.
 // With Highway the scalar functions are compiled once per target, as the
@@ -31,6 +31,7 @@
 #include <hwy/highway.h>
 
 #include "layer_hypot.h"         // hypot's template for the target being compiled
+#include "layer_lanes.h"         // the vector kit, for hypot
 #include "layer_scalar_lanes.h"  // the scalar kit for the target being compiled
 
 HWY_BEFORE_NAMESPACE();
@@ -47,7 +48,16 @@ double CosOne(double x) { return cos<L>(x); }
 void SincosOne(double x, double* s, double* c) { sincos<L>(x, *s, *c); }
 void CoshSinhOne(double x, double* c, double* s) { cosh_sinh<L>(x, *c, *s); }
 double FmaOne(double a, double b, double c) { return L::fma(a, b, c); }
-double HypotOne(double x, double y) { return hypot<L>(x, y); }
+// hypot on a vector whose lanes all hold (x, y), the same bits and flags as
+// on one double: its selections are blends, where the scalar kit's are
+// branches that mispredict when the paths vary from call to call (over
+// random exponents, bench_cabs on Zen 5, AVX3_DL: 15.8 ns a call before,
+// 8.2 after; 10.7 and 9.5 in the unit square).
+double HypotOne(double x, double y) {
+  namespace hn = hwy::HWY_NAMESPACE;
+  const VectorLanes::D d;
+  return hn::GetLane(hypot_lanes<VectorLanes>(hn::Set(d, x), hn::Set(d, y)));
+}
 
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin_layer
