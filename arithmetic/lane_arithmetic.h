@@ -37,6 +37,7 @@ struct LaneArithmetic {
   static M either(M m, M n) { return hwy::HWY_NAMESPACE::Or(m, n); }
   static V select(M m, V a, V b) { return hwy::HWY_NAMESPACE::IfThenElse(m, a, b); }
   static V abs(V v) { return hwy::HWY_NAMESPACE::Abs(v); }
+  static V sqrt(V v) { return hwy::HWY_NAMESPACE::Sqrt(v); }
   static V neg(V v) { return hwy::HWY_NAMESPACE::Neg(v); }
   static V copysign(V magnitude, V sign) { return hwy::HWY_NAMESPACE::CopySign(magnitude, sign); }
   static bool any(M m) { return !hwy::HWY_NAMESPACE::AllFalse(D(), m); }

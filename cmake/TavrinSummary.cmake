@@ -61,7 +61,7 @@ function(tavrin_summary)
   elseif(TAVRIN_SUBR_LAYER STREQUAL "sleef")
     set(layer "SLEEF's deterministic functions (the same bits on every platform)")
   else()
-    set(layer "none: the program supplies _exp, _cosh, _sinh, _sin, _cos, _sincos")
+    set(layer "none: the program supplies _exp, _cosh, _sinh, _sin, _cos, _sincos, _hypot")
   endif()
   list(APPEND lines "  math layer        ${TAVRIN_SUBR_LAYER}: ${layer}")
 

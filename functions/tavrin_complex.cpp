@@ -565,5 +565,17 @@ extern "C" complex tavrin_cexp(complex z) {
   return TAVRIN_FN_ONE(CexpOne)(z);
 }
 
+// |z| = _hypot(|a|, |b|), in round to nearest as the others: the layer's
+// modulus. The own layer's computes in round to nearest itself; the C
+// library's and SLEEF's layers forward to hypot, which may depend on the
+// mode, and run in round to nearest here. The parts' signs do not reach the
+// result.
+extern "C" double tavrin_cabs(complex z) {
+#if !TAVRIN_SUBR_BATCH_OWN
+  const RoundToNearest nearest;
+#endif
+  return _hypot(std::fabs(z.real()), std::fabs(z.imag()));
+}
+
 }  // namespace tavrin_fn
 #endif  // !TAVRIN_FN_PER_TARGET || HWY_ONCE

@@ -21,6 +21,14 @@
  *                  layer's are). cis(+-0) = 1 +- i0; cis(+-inf) = NaN + i NaN
  *                  with invalid; cis(NaN) = NaN + i NaN, raising nothing for
  *                  a quiet NaN.
+ * tavrin_cabs(z)   |z| = hypot(re z, im z), a double: the math layer's
+ *                  _hypot (over the own layer correctly rounded at every
+ *                  one of 9e7 random points; C17 F.10.4.3's special
+ *                  values: +inf where a part is infinite, a NaN the other
+ *                  too; NaN for another NaN; |x| for x + i0). Even in each
+ *                  part: cabs(conj z) = cabs(-z) = cabs(z) bit for bit.
+ *                  Overflow only where |z| does, underflow only where |z|
+ *                  is below the normals.
  *
  * tavrin_ctan_n(n, z, w) ... tavrin_cexp_n(n, z, w)
  *                  the same over arrays: w[i] has the bits of the scalar
@@ -40,6 +48,9 @@
  *                  the bytes of x, so there is no in-place form). n = 0
  *                  touches nothing; it raises the flags tavrin_cis raises
  *                  over the elements.
+ * tavrin_cabs_n(n, z, r)
+ *                  r[i] = tavrin_cabs(z[i]), the same bits and flags, into
+ *                  an array of n doubles that must not overlap z.
  *
  * Each result is a fixed sequence of IEEE double operations over the
  * library's math layer (exp, cosh, sinh, sin, cos): with the library's own
@@ -117,6 +128,8 @@ void tavrin_cexp_n(size_t n, const std::complex<double> *z,
                    std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
 std::complex<double> tavrin_cis(double x);
 void tavrin_cis_n(size_t n, const double *x, std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+double tavrin_cabs(std::complex<double> z);
+void tavrin_cabs_n(size_t n, const std::complex<double> *z, double *r) TAVRIN_SUBR_ARRAYS;
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
@@ -138,6 +151,8 @@ void tavrin_csinh_n(size_t n, const double _Complex *z, double _Complex *w) TAVR
 void tavrin_cexp_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 double _Complex tavrin_cis(double x);
 void tavrin_cis_n(size_t n, const double *x, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+double tavrin_cabs(double _Complex z);
+void tavrin_cabs_n(size_t n, const double _Complex *z, double *r) TAVRIN_SUBR_ARRAYS;
 #endif
 
 #endif /* TAVRIN_COMPLEX_H */

@@ -4,7 +4,8 @@
 // choose the function, the start of the arrays past an aligned boundary (in
 // doubles, so that odd starts misalign the complex arrays), the aliasing
 // (apart, or in place) and the dispatch target; the rest are the elements,
-// real part first, so the fuzzer varies n too.
+// real part first, so the fuzzer varies n too. And tavrin_cabs_n on the same
+// elements against tavrin_cabs.
 #include <complex>
 #include <cstdint>
 #include <vector>
@@ -49,5 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(same_bits(expected.real(), w[i].real()));
     FUZZ_REQUIRE(same_bits(expected.imag(), w[i].imag()));
   }
+  // The modulus's array form on the same elements.
+  std::vector<complex> y(n);
+  for (std::size_t i = 0; i < n; ++i) y[i] = complex(parts[2 * i], parts[2 * i + 1]);
+  std::vector<double> moduli(n);
+  tavrin_cabs_n(n, y.data(), moduli.data());
+  for (std::size_t i = 0; i < n; ++i) FUZZ_REQUIRE(same_bits(tavrin_cabs(y[i]), moduli[i]));
   return 0;
 }

@@ -11,7 +11,7 @@
 // rules differ between instruction sets).
 //
 // A lane kit L gives, as functions (sizeless vectors have no operators):
-// L::V and L::M; set, add, sub, mul, div, fma (a*b + c rounded once) with
+// L::V and L::M; set, add, sub, mul, div, sqrt, fma (a*b + c rounded once) with
 // kFusedInstruction (whether it is the CPU's), lt, le, gt, eq, both (and), either
 // (or), select, abs, neg, copysign, any and all (some or every lane of a
 // mask); low_bits(z, mask), the integer in the low bits of z's pattern as a
@@ -251,6 +251,7 @@ struct ScalarLanes : tavrin_fused::ScalarBits {
   static bool both(bool m, bool n) { return m && n; }
   static bool either(bool m, bool n) { return m || n; }
   static double abs(double v) { return std::fabs(v); }
+  static double sqrt(double v) { return std::sqrt(v); }
   static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
   static bool any(bool m) { return m; }
   static bool all(bool m) { return m; }

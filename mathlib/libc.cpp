@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The math-library layer over the platform's C library: each symbol forwards
-// its argument unchanged to exp, cosh, sinh, sin or cos, so its accuracy and
-// its special values are the C library's. _sincos is the C library's sincos
+// its arguments unchanged to exp, cosh, sinh, sin, cos or hypot, so its
+// accuracy and its special values are the C library's. _sincos is the C library's sincos
 // where it has one (glibc: one argument reduction for both), else sin and cos.
 
 #include <math.h>
@@ -13,6 +13,7 @@ extern "C" double _cosh(double x) { return cosh(x); }
 extern "C" double _sinh(double x) { return sinh(x); }
 extern "C" double _sin(double x) { return sin(x); }
 extern "C" double _cos(double x) { return cos(x); }
+extern "C" double _hypot(double x, double y) { return hypot(x, y); }
 extern "C" void _sincos(double x, double *sin_out, double *cos_out) {
 #if defined(__GLIBC__)
   sincos(x, sin_out, cos_out);

@@ -12,6 +12,10 @@
 // _sin and _cos take any double: +-0 -> +-0 and 1, +-inf and NaN -> NaN.
 // _sincos(x, s, c) stores _sin(x) through s and _cos(x) through c, or values
 // of the same accuracy (the C library's or SLEEF's own sincos).
+//
+// _hypot(x, y) is sqrt(x^2 + y^2) without undue overflow or underflow, with
+// the special values of C's hypot: +inf where either is +-inf (NaN the other
+// too), NaN for another NaN, |x| for y = +-0.
 #ifndef TAVRIN_SUBR_MATHLIB_H
 #define TAVRIN_SUBR_MATHLIB_H
 
@@ -25,6 +29,7 @@ double _sinh(double x);
 double _sin(double x);
 double _cos(double x);
 void _sincos(double x, double *sin_out, double *cos_out);
+double _hypot(double x, double y);
 
 #ifdef __cplusplus
 }

@@ -23,6 +23,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "layer_hypot.h"  // hypot's template, for the target being compiled
 #include "layer_lanes.h"  // the lane kit, for the target being compiled
 #include "layer_steps.h"  // the templates, for the target being compiled
 
@@ -98,6 +99,25 @@ void CoshSinhN(size_t n, const double* x, double* c, double* s) {
              [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { cosh_sinh<L>(v, a, b); });
 }
 
+// hypot over the arrays in whole vectors, the last partial one through
+// copies padded with zeros (hypot(0, 0) raises nothing).
+void HypotN(size_t n, const double* x, const double* y, double* r) {
+  const L::D d;
+  const size_t lanes = hn::Lanes(d);
+  size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    hn::StoreU(hypot_lanes<L>(hn::LoadU(d, x + i), hn::LoadU(d, y + i)), d, r + i);
+  }
+  if (i == n) return;
+  HWY_ALIGN double in_x[HWY_MAX_BYTES / sizeof(double)] = {};
+  HWY_ALIGN double in_y[HWY_MAX_BYTES / sizeof(double)] = {};
+  HWY_ALIGN double out[HWY_MAX_BYTES / sizeof(double)];
+  std::memcpy(in_x, x + i, (n - i) * sizeof(double));
+  std::memcpy(in_y, y + i, (n - i) * sizeof(double));
+  hn::Store(hypot_lanes<L>(hn::Load(d, in_x), hn::Load(d, in_y)), d, out);
+  std::memcpy(r + i, out, (n - i) * sizeof(double));
+}
+
 // The kit's reduce_large over the array, a vector at a time through a copy
 // (the lanes past the end padded with 2^20), every lane with a finite |x| >=
 // 2^20 taking it.
@@ -160,6 +180,7 @@ HWY_EXPORT(SincosN);
 HWY_EXPORT(CoshSinhN);
 HWY_EXPORT(ReduceLargeN);
 HWY_EXPORT(FmaN);
+HWY_EXPORT(HypotN);
 }  // namespace tavrin_layer
 
 #define TAVRIN_LAYER_ARRAY(name, kernel)                       \
@@ -189,6 +210,11 @@ extern "C" void tavrin_layer_fma_n(size_t n, const double* a, const double* b, c
                                    double* r) {
   using namespace tavrin_layer;
   if (n != 0) HWY_DYNAMIC_DISPATCH(FmaN)(n, a, b, c, r);
+}
+extern "C" void tavrin_layer_hypot_n(size_t n, const double* x, const double* y, double* r) {
+  using namespace tavrin_layer;
+  const tavrin::RoundToNearest nearest;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(HypotN)(n, x, y, r);
 }
 #endif  // HWY_ONCE
 
@@ -231,6 +257,10 @@ extern "C" void tavrin_layer_reduce_large_n(size_t n, const double* x, double* r
 extern "C" void tavrin_layer_fma_n(size_t n, const double* a, const double* b, const double* c,
                                    double* r) {
   for (size_t i = 0; i < n; ++i) r[i] = tavrin_layer_fma(a[i], b[i], c[i]);
+}
+
+extern "C" void tavrin_layer_hypot_n(size_t n, const double* x, const double* y, double* r) {
+  for (size_t i = 0; i < n; ++i) r[i] = _hypot(x[i], y[i]);
 }
 
 #endif  // TAVRIN_SUBR_HAVE_HWY

@@ -31,6 +31,9 @@ void tavrin_layer_cosh_sinh(double x, double *cosh_out, double *sinh_out);
 // by the instruction or by its emulation (fused.h) as the target has it;
 // tavrin_layer_fma the scalar kit's on the target the scalar functions run,
 // and tavrin_layer_emulated_fma the emulation itself, whatever the CPU has.
+// r[i] = _hypot(x[i], y[i]) with its bits and flags, in round to nearest
+// whatever the caller's mode; r may be x or y.
+void tavrin_layer_hypot_n(size_t n, const double *x, const double *y, double *r);
 void tavrin_layer_fma_n(size_t n, const double *a, const double *b, const double *c, double *r);
 double tavrin_layer_fma(double a, double b, double c);
 double tavrin_layer_emulated_fma(double a, double b, double c);

@@ -96,6 +96,9 @@ extern "C" void _sincos(double x, double *sin_out, double *cos_out) {
   with_own_flags(x, kCircularClean, sin_out, cos_out,
                  [x](double *s, double *c) { sleef_sincos(x, s, c); });
 }
+// The modulus is the C library's hypot: the layer's own choice of one
+// rounding error, independent of SLEEF's.
+extern "C" double _hypot(double x, double y) { return std::hypot(x, y); }
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <emmintrin.h>

@@ -1,7 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * The ufuncs ctan, ctanh, ccos, ccosh, csin, csinh and cexp over the
- * library's array forms (tavrin_ctan_n, ...). One loop per dtype:
+ * library's array forms (tavrin_ctan_n, ...), and cabs over tavrin_cabs_n
+ * (complex128 to float64, complex64 to float32 through double, the modulus
+ * rounded once to float on the way out). One loop per dtype:
  *
  * complex128  contiguous runs go to the array form as they are (in place
  *             too: the form allows w == z); strided operands are gathered
@@ -158,38 +160,63 @@ static PyUFuncGenericFunction cis_loops[] = {loop_cis_float, loop_cis_double};
 static char cis_types[] = {NPY_FLOAT, NPY_CFLOAT, NPY_DOUBLE, NPY_CDOUBLE};
 static void *cis_data[] = {NULL, NULL};
 
+/* cabs: contiguous complex128 to contiguous float64 goes to tavrin_cabs_n
+ * as it is (numpy copies overlapping operands); other layouts and complex64
+ * through chunks on the stack. */
+static void cabs_cdouble(char **args, const npy_intp *dimensions, const npy_intp *steps,
+                         void *data) {
+  (void)data;
+  const npy_intp n = dimensions[0], in_step = steps[0], out_step = steps[1];
+  char *in = args[0], *out = args[1];
+  if (in_step == (npy_intp)sizeof(double _Complex) && out_step == (npy_intp)sizeof(double)) {
+    tavrin_cabs_n((size_t)n, (const double _Complex *)in, (double *)out);
+    return;
+  }
+  double _Complex buffer[chunk];
+  double r[chunk];
+  for (npy_intp start = 0; start < n; start += chunk) {
+    const npy_intp m = n - start < chunk ? n - start : chunk;
+    for (npy_intp i = 0; i < m; ++i)
+      memcpy(&buffer[i], in + (start + i) * in_step, sizeof buffer[0]);
+    tavrin_cabs_n((size_t)m, buffer, r);
+    for (npy_intp i = 0; i < m; ++i) memcpy(out + (start + i) * out_step, &r[i], sizeof r[0]);
+  }
+}
+
+static void cabs_cfloat(char **args, const npy_intp *dimensions, const npy_intp *steps,
+                        void *data) {
+  (void)data;
+  const npy_intp n = dimensions[0], in_step = steps[0], out_step = steps[1];
+  char *in = args[0], *out = args[1];
+  double _Complex buffer[chunk];
+  double r[chunk];
+  for (npy_intp start = 0; start < n; start += chunk) {
+    const npy_intp m = n - start < chunk ? n - start : chunk;
+    for (npy_intp i = 0; i < m; ++i) {
+      float z[2];
+      memcpy(z, in + (start + i) * in_step, sizeof z);
+      double w[2] = {z[0], z[1]};
+      memcpy(&buffer[i], w, sizeof buffer[0]);
+    }
+    tavrin_cabs_n((size_t)m, buffer, r);
+    for (npy_intp i = 0; i < m; ++i) {
+      const float v = (float)r[i];
+      memcpy(out + (start + i) * out_step, &v, sizeof v);
+    }
+  }
+}
+
+static PyUFuncGenericFunction cabs_loops[] = {cabs_cfloat, cabs_cdouble};
+static char cabs_types[] = {NPY_CFLOAT, NPY_FLOAT, NPY_CDOUBLE, NPY_DOUBLE};
+static void *cabs_data[] = {NULL, NULL};
+
 static PyUFuncGenericFunction loops[] = {loop_cfloat, loop_cdouble};
 static char types[] = {NPY_CFLOAT, NPY_CFLOAT, NPY_CDOUBLE, NPY_CDOUBLE};
 static void *loop_data[function_count][2];
 
-/* _scalar(name, z) -> (w, flags): the scalar function on one complex (cis
- * on its real part), and the names of the exception flags that call raised
- * ("invalid", "divide", "overflow", "underflow"; inexact is left out). For
- * tests: the bits and the flags the array loops must agree with. The
- * caller's flags are kept. */
-static PyObject *scalar(PyObject *self, PyObject *args) {
-  (void)self;
-  const char *name;
-  Py_complex z;
-  if (!PyArg_ParseTuple(args, "sD", &name, &z)) return NULL;
-  const struct function *f = NULL;
-  for (int k = 0; k < function_count; ++k)
-    if (strcmp(name, functions[k].name) == 0) f = &functions[k];
-  const int cis = strcmp(name, "cis") == 0;
-  if (f == NULL && !cis) {
-    PyErr_Format(PyExc_ValueError, "no function named %s", name);
-    return NULL;
-  }
-  double parts[2] = {z.real, z.imag};
-  double _Complex arg, w;
-  memcpy(&arg, parts, sizeof arg);
-  fexcept_t saved;
-  fegetexceptflag(&saved, FE_ALL_EXCEPT);
-  feclearexcept(FE_ALL_EXCEPT);
-  w = cis ? tavrin_cis(z.real) : f->scalar(arg);
-  const int raised = fetestexcept(FE_ALL_EXCEPT);
-  fesetexceptflag(&saved, FE_ALL_EXCEPT);
-  memcpy(parts, &w, sizeof parts);
+/* The names of the exception flags in `raised` ("invalid", "divide",
+ * "overflow", "underflow"; inexact is left out), as a new list. */
+static PyObject *flag_names(int raised) {
   static const struct {
     int flag;
     const char *name;
@@ -204,7 +231,46 @@ static PyObject *scalar(PyObject *self, PyObject *args) {
     if (s == NULL || PyList_Append(flags, s) < 0) Py_CLEAR(flags);
     Py_XDECREF(s);
   }
+  return flags;
+}
+
+/* _scalar(name, z) -> (w, flags): the scalar function on one complex (cis
+ * on its real part; w a float for "cabs"), and the names of the exception
+ * flags that call raised. For tests: the bits and the flags the array loops
+ * must agree with. The
+ * caller's flags are kept. */
+static PyObject *scalar(PyObject *self, PyObject *args) {
+  (void)self;
+  const char *name;
+  Py_complex z;
+  if (!PyArg_ParseTuple(args, "sD", &name, &z)) return NULL;
+  const struct function *f = NULL;
+  for (int k = 0; k < function_count; ++k)
+    if (strcmp(name, functions[k].name) == 0) f = &functions[k];
+  const int cis = strcmp(name, "cis") == 0;
+  const int cabs = strcmp(name, "cabs") == 0;
+  if (f == NULL && !cis && !cabs) {
+    PyErr_Format(PyExc_ValueError, "no function named %s", name);
+    return NULL;
+  }
+  double parts[2] = {z.real, z.imag};
+  double _Complex arg, w = 0.0;
+  double r = 0.0;
+  memcpy(&arg, parts, sizeof arg);
+  fexcept_t saved;
+  fegetexceptflag(&saved, FE_ALL_EXCEPT);
+  feclearexcept(FE_ALL_EXCEPT);
+  if (cabs) {
+    r = tavrin_cabs(arg);
+  } else {
+    w = cis ? tavrin_cis(z.real) : f->scalar(arg);
+  }
+  const int raised = fetestexcept(FE_ALL_EXCEPT);
+  fesetexceptflag(&saved, FE_ALL_EXCEPT);
+  PyObject *flags = flag_names(raised);
   if (flags == NULL) return NULL;
+  if (cabs) return Py_BuildValue("(dN)", r, flags);
+  memcpy(parts, &w, sizeof parts);
   Py_complex result = {parts[0], parts[1]};
   return Py_BuildValue("(DN)", &result, flags);
 }
@@ -236,6 +302,19 @@ static struct PyModuleDef module = {
     NULL,
 };
 
+/* A ufunc of one input and one output with the two loops (float, double)
+ * given, added to m as name; -1 where that fails. */
+static int add_ufunc(PyObject *m, PyUFuncGenericFunction *loops_of, void **data, char *types_of,
+                     const char *name, const char *doc) {
+  PyObject *f =
+      PyUFunc_FromFuncAndData(loops_of, data, types_of, 2, 1, 1, PyUFunc_None, name, doc, 0);
+  if (f == NULL || PyModule_AddObject(m, name, f) < 0) {
+    Py_XDECREF(f);
+    return -1;
+  }
+  return 0;
+}
+
 PyMODINIT_FUNC PyInit__ufuncs(void) {
   import_array();
   import_umath();
@@ -249,19 +328,14 @@ PyMODINIT_FUNC PyInit__ufuncs(void) {
     Py_DECREF(m);
     return NULL;
   }
-  PyObject *cis = PyUFunc_FromFuncAndData(cis_loops, cis_data, cis_types, 2, 1, 1, PyUFunc_None,
-                                          "cis", CIS_DOC, 0);
-  if (cis == NULL || PyModule_AddObject(m, "cis", cis) < 0) {
-    Py_XDECREF(cis);
+  if (add_ufunc(m, cis_loops, cis_data, cis_types, "cis", CIS_DOC) < 0 ||
+      add_ufunc(m, cabs_loops, cabs_data, cabs_types, "cabs", CABS_DOC) < 0) {
     Py_DECREF(m);
     return NULL;
   }
   for (int k = 0; k < function_count; ++k) {
     loop_data[k][0] = loop_data[k][1] = (void *)&functions[k];
-    PyObject *f = PyUFunc_FromFuncAndData(loops, loop_data[k], types, 2, 1, 1, PyUFunc_None,
-                                          functions[k].name, functions[k].doc, 0);
-    if (f == NULL || PyModule_AddObject(m, functions[k].name, f) < 0) {
-      Py_XDECREF(f);
+    if (add_ufunc(m, loops, loop_data[k], types, functions[k].name, functions[k].doc) < 0) {
       Py_DECREF(m);
       return NULL;
     }

@@ -188,5 +188,44 @@
   "\n"                                                                                       \
   "Floating-point warnings are numpy's, under np.errstate: 'invalid' for an infinite\n"      \
   "angle, nothing else.\n"
+#define CABS_DOC                                                                          \
+  "Modulus of a complex number, elementwise.\n"                                           \
+  "\n"                                                                                    \
+  "|a + ib| = sqrt(a^2 + b^2), the math layer's hypot: both parts scaled by a power of\n" \
+  "two, the squares summed exactly in double-double, the root corrected once from the\n"  \
+  "residual; no overflow or underflow where |z| itself has none.\n"                       \
+  "\n"                                                                                    \
+  "Parameters\n"                                                                          \
+  "----------\n"                                                                          \
+  "x : array_like\n"                                                                      \
+  "    complex128 or complex64; other numbers are cast as numpy casts.\n"                 \
+  "out, where, casting, dtype : as for every ufunc.\n"                                    \
+  "\n"                                                                                    \
+  "Returns\n"                                                                             \
+  "-------\n"                                                                             \
+  "ndarray or scalar\n"                                                                   \
+  "    float64 from complex128: element by element the bits of the C function\n"          \
+  "    tavrin_cabs, on every layout. float32 from complex64: tavrin_cabs of the\n"        \
+  "    argument in double, rounded once to float.\n"                                      \
+  "\n"                                                                                    \
+  "Accuracy\n"                                                                            \
+  "--------\n"                                                                            \
+  "complex128 over the library's own layer: correctly rounded at every one of 10^7\n"     \
+  "random points in each of nine sets (unit square, |z| near 1, parts to 1e308, tiny\n"   \
+  "and subnormal parts, random doubles, parts far apart, equal parts, a zero part),\n"    \
+  "against MPFR at 256 bits (hypot_report); glibc 2.36's cabs (its hypot)\n"              \
+  "reaches 0.78 ulp on the same points. complex64: that double result rounded\n"          \
+  "once more, to float.\n"                                                                \
+  "\n"                                                                                    \
+  "Special values\n"                                                                      \
+  "--------------\n"                                                                      \
+  "C17 F.10.4.3: +inf where a part is infinite, the other a NaN too; otherwise NaN for\n" \
+  "a NaN part; |a| exactly for a + i0. Even in each part: cabs(conj z) = cabs(-z) =\n"    \
+  "cabs(z) bit for bit.\n"                                                                \
+  "\n"                                                                                    \
+  "Floating-point warnings are numpy's, under np.errstate: 'overflow' where |z| is\n"     \
+  "beyond the largest double (beyond the largest float for complex64), 'underflow'\n"     \
+  "where numpy reports it (np.errstate's default ignores it). A NaN argument gives NaN\n" \
+  "without a warning.\n"
 
 #endif /* TAVRIN_PYTHON_DOCSTRINGS_H */

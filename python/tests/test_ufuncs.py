@@ -582,3 +582,82 @@ def test_cis_warnings_are_the_scalar_functions():
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         tavrin.cis(np.array([NAN, -NAN, 0.0], dtype=np.float32))
+# ---------------------------------------------------------------- cabs
+
+
+def cabs_reference(z):
+    """tavrin_cabs on each element of z (complex128), as a float64 array."""
+    z = np.asarray(z, dtype=np.complex128)
+    return np.array([_scalar("cabs", complex(v))[0] for v in z.ravel()],
+                    dtype=np.float64).reshape(z.shape)
+
+
+CABS_LAYOUTS = {name: LAYOUTS[name] for name in
+                ["contiguous", "every second", "reversed", "Fortran order", "transposed view",
+                 "unaligned", "byte-swapped", "list"]}
+CABS_LAYOUTS["out= every second"] = lambda f, z: f(z, out=np.empty(2 * z.size)[::2])
+CABS_LAYOUTS["broadcast row"] = lambda f, z: f(z.reshape(1, -1), out=np.empty((3, z.size)))[2]
+
+
+@pytest.mark.parametrize("layout", CABS_LAYOUTS)
+def test_cabs_bits_of_the_scalar_function_on_every_layout(layout):
+    z = np.concatenate([arguments(3000, seed=21), special_grid()])[-3600:]
+    with np.errstate(all="ignore"):
+        want = cabs_reference(z)
+        got = np.asarray(CABS_LAYOUTS[layout](tavrin.cabs, z.copy()))
+    assert got.dtype == np.float64
+    assert_same_bits(got, want)
+
+
+def test_cabs_complex64_is_the_double_result_rounded_once():
+    with np.errstate(all="ignore"):
+        z = arguments(4000, seed=22).astype(np.complex64)
+        got = tavrin.cabs(z)
+        want = cabs_reference(z.astype(np.complex128)).astype(np.float32)
+    assert got.dtype == np.float32
+    assert_same_bits(got, want)
+
+
+def test_cabs_is_even_in_each_part():
+    z = np.concatenate([arguments(4000, seed=23), special_grid()])
+    with np.errstate(all="ignore"):
+        r = tavrin.cabs(z)
+        swapped = np.empty_like(z)
+        swapped.real, swapped.imag = z.imag, z.real
+        for w in (np.conj(z), -z, swapped):
+            assert_same_bits(tavrin.cabs(w), r)
+
+
+@pytest.mark.parametrize("z, want", [
+    (complex(3, -4), 5.0),
+    (complex(-0.0, -0.0), 0.0),
+    (complex(-3, -0.0), 3.0),
+    (complex(INF, NAN), INF),
+    (complex(NAN, -INF), INF),
+    (complex(NAN, 1), NAN),
+    (complex(1e308, 1e308), 1.4142135623730951e308),
+])
+def test_cabs_special_values(z, want):
+    assert_same_bits(tavrin.cabs(np.array([z])), np.array([want]))
+
+
+@pytest.mark.parametrize("z, dtype, warns", [
+    (complex(1e308, 1e308), np.complex128, False),
+    (complex(1.7e308, 1.7e308), np.complex128, True),
+    (complex(3e38, 3e38), np.complex64, True),
+    (complex(NAN, 1e308), np.complex128, False),
+])
+def test_cabs_overflow_warns_only_where_the_modulus_overflows(z, dtype, warns):
+    x = np.full(9, z, dtype=dtype)
+    assert raised_by_ufunc(tavrin.cabs, x) == ({"overflow"} if warns else set())
+    if warns:
+        with pytest.warns(RuntimeWarning, match="overflow encountered in cabs"):
+            tavrin.cabs(x)
+
+
+def test_cabs_flags_are_the_scalar_functions():
+    z = arguments(2000, seed=24)
+    want = set()
+    for v in z:
+        want.update(_scalar("cabs", complex(v))[1])
+    assert raised_by_ufunc(tavrin.cabs, z) == want

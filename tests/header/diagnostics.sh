@@ -51,6 +51,7 @@ double _Complex z[2] = {0, 0}, v[2]; (void)x; (void)w; tavrin_csinh_n(3, z, v);|
 double c[4], s[2]; (void)w; _cchsh_n(4, x, c, s);|writing 32 bytes into a region of size 16
 double r[2]; (void)w; _redupi_n(3, x, r);|writing 24 bytes into a region of size 16
 double _Complex v[2]; (void)w; tavrin_cis_n(3, x, v);|writing 48 bytes into a region of size 32
+(void)w; tavrin_cabs_n(4, NULL, x);|argument 2 is null
 CASES
 # What the contract allows.
 while IFS= read -r body; do

@@ -8,4 +8,6 @@ double (*check_ctans)(double _Complex) = _ctans;
 void (*check_cchsh)(double, double *, double *) = _cchsh;
 double _Complex (*check_ctan)(double _Complex) = tavrin_ctan;
 double _Complex (*check_cexp)(double _Complex) = tavrin_cexp;
+double (*check_cabs)(double _Complex) = tavrin_cabs;
+void (*check_cabs_n)(size_t, const double _Complex *, double *) = tavrin_cabs_n;
 const char *(*check_batch_target)(void) = tavrin_subr_batch_target;

@@ -8,4 +8,6 @@ double (*check_ctans)(std::complex<double>) = _ctans;
 void (*check_cchsh)(double, double*, double*) = _cchsh;
 std::complex<double> (*check_ctan)(std::complex<double>) = tavrin_ctan;
 std::complex<double> (*check_cexp)(std::complex<double>) = tavrin_cexp;
+double (*check_cabs)(std::complex<double>) = tavrin_cabs;
+void (*check_cabs_n)(size_t, const std::complex<double>*, double*) = tavrin_cabs_n;
 const char* (*check_batch_target)() = tavrin_subr_batch_target;

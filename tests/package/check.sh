@@ -265,11 +265,14 @@ expected=$(
 ./share/man/man3/_ctans.3.gz
 ./share/man/man3/_ctans_n.3.gz
 ./share/man/man3/_exp.3.gz
+./share/man/man3/_hypot.3.gz
 ./share/man/man3/_redupi.3.gz
 ./share/man/man3/_redupi_n.3.gz
 ./share/man/man3/_sin.3.gz
 ./share/man/man3/_sincos.3.gz
 ./share/man/man3/_sinh.3.gz
+./share/man/man3/tavrin_cabs.3.gz
+./share/man/man3/tavrin_cabs_n.3.gz
 ./share/man/man3/tavrin_ccos.3.gz
 ./share/man/man3/tavrin_ccos_n.3.gz
 ./share/man/man3/tavrin_ccosh.3.gz

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "layer_hypot.h"
 #include "layer_steps.h"
 #include "mathlib.h"
 
@@ -198,4 +199,12 @@ extern "C" double _cos(double x) {
   double s, c;
   _sincos(x, &s, &c);
   return c;
+}
+// The modulus: the own layer's template from every source but the C
+// library's (the same bits on every target).
+extern "C" double _hypot(double x, double y) {
+  if (digest_layer::g_source == digest_layer::Source::c_library) {
+    return digest_layer::observed(std::hypot(x, y));
+  }
+  return own::hypot<ScalarLanes>(x, y);
 }

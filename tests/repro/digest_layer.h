@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The math-library layer (_exp, _cosh, _sinh, _sin, _cos, _sincos) that the
+// The math-library layer (_exp, _cosh, _sinh, _sin, _cos, _sincos, _hypot) that the
 // digest links the routines and the complex functions against, switchable
 // between three sources:
 // - fixed: a stand-in in plain IEEE double arithmetic (compiled without

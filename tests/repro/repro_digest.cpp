@@ -156,6 +156,16 @@ std::pair<Digest, Digest> cis_both(const Inputs& in) {
   return {scalar, digest_of(re, &im)};
 }
 
+// |z| over the complex inputs with the layer as it is set, and the array
+// form's.
+std::pair<Digest, Digest> cabs_both(const Inputs& in) {
+  std::vector<double> r(in.w.size());
+  for (size_t i = 0; i < in.w.size(); ++i) r[i] = tavrin_cabs(in.w[i]);
+  const Digest scalar = digest_of(r);
+  tavrin_cabs_n(in.w.size(), in.w.data(), r.data());
+  return {scalar, digest_of(r)};
+}
+
 // The results of the scalar routines, one call per input, or of the batch
 // entry points, one call per routine.
 struct Results {
@@ -247,6 +257,11 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
   line("layer+own", own_layer_values(in));
   line("_cchsh+own", cchsh_with(digest_layer::Source::own, nullptr));
   complex_with(digest_layer::Source::own, "+own");
+  digest_layer::use(digest_layer::Source::own);
+  const auto [cabs_one, cabs_many] = cabs_both(in);
+  digest_layer::use(digest_layer::Source::fixed);
+  if (cabs_one.h != cabs_many.h) batch_differs = true;
+  line("cabs+own", cabs_one);
   line("libm", g_c_library);
   line("_cchsh+libm", cchsh_c_library);
   return lines;

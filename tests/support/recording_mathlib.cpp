@@ -77,6 +77,8 @@ extern "C" double _sin(double x) {
 extern "C" double _cos(double x) {
   return record("_cos", x, [](double v) { return std::cos(v); });
 }
+// Not recorded: the modulus takes two arguments, and no test counts its calls.
+extern "C" double _hypot(double x, double y) { return std::hypot(x, y); }
 // One call recorded (a fixed result is the sine's).
 extern "C" void _sincos(double x, double* sin_out, double* cos_out) {
   *sin_out = record("_sincos", x, [](double v) { return std::sin(v); });
