@@ -44,6 +44,17 @@
 #define TAVRIN_SCALAR_FMA_INSTRUCTION 0
 #endif
 
+// Every step below is inlined into its caller whatever the compiler's
+// estimate of its size: a call per fused operation reloads its constants and
+// keeps the compiler from sharing the split of an operand (a constant, or one
+// variable of several steps) between steps; inlined, the operations and their
+// order, and so the bits, are the same.
+#if defined(__GNUC__)
+#define TAVRIN_FUSED_INLINE inline __attribute__((always_inline))
+#else
+#define TAVRIN_FUSED_INLINE inline
+#endif
+
 namespace tavrin_fused {
 
 // Veltkamp's splitting factor 2^27 + 1: 0x41A0000002000000.
@@ -64,7 +75,12 @@ struct ScalarBits {
   static double div(double a, double b) { return a / b; }
   static double neg(double v) { return -v; }
   static bool eq(double a, double b) { return a == b; }
+  static bool either(bool m, bool n) { return m || n; }
+  static bool any(bool m) { return m; }
   static double select(bool m, double a, double b) { return m ? a : b; }
+  // Its operations are the emulations (the scalar kits with the instruction
+  // say so).
+  static constexpr bool kFusedInstruction = false;
   static std::uint64_t bits(double v) {
     std::uint64_t u;
     std::memcpy(&u, &v, sizeof u);
@@ -118,7 +134,7 @@ namespace TAVRIN_FUSED_NAMESPACE {
 // The rounding error of s = a + b: a + b = s + e exactly (Knuth), in round
 // to nearest wherever s is finite.
 template <class L>
-inline typename L::V sum_error(typename L::V a, typename L::V b, typename L::V s) {
+TAVRIN_FUSED_INLINE typename L::V sum_error(typename L::V a, typename L::V b, typename L::V s) {
   using V = typename L::V;
   const V w = L::sub(s, a);
   return L::add(L::sub(a, L::sub(s, w)), L::sub(b, w));
@@ -127,7 +143,7 @@ inline typename L::V sum_error(typename L::V a, typename L::V b, typename L::V s
 // a*b = p + e exactly by Veltkamp's split and Dekker's product, for |a|, |b|
 // < 2^995 with a*b = 0 or 2^-968 <= |a*b| < 2^1023.
 template <class L>
-inline void dekker_product(typename L::V a, typename L::V b, typename L::V& p, typename L::V& e) {
+TAVRIN_FUSED_INLINE void dekker_product(typename L::V a, typename L::V b, typename L::V& p, typename L::V& e) {
   using V = typename L::V;
   const V ca = L::mul(a, L::set(tavrin_fused::kVeltkamp));
   const V ah = L::sub(ca, L::sub(ca, a));
@@ -145,7 +161,7 @@ inline void dekker_product(typename L::V a, typename L::V b, typename L::V& p, t
 // both being exact for |a|, |b| < 2^995 with a*b = 0 or 2^-968 <= |a*b| <
 // 2^1023.
 template <class L>
-inline void exact_product(typename L::V a, typename L::V b, typename L::V& p, typename L::V& e) {
+TAVRIN_FUSED_INLINE void exact_product(typename L::V a, typename L::V b, typename L::V& p, typename L::V& e) {
   if constexpr (L::kFusedInstruction) {
     p = L::mul(a, b);
     e = L::fma(a, b, L::neg(p));
@@ -156,23 +172,148 @@ inline void exact_product(typename L::V a, typename L::V b, typename L::V& p, ty
 
 // v*v = p + e exactly, as exact_product has it.
 template <class L>
-inline void exact_square(typename L::V v, typename L::V& p, typename L::V& e) {
+TAVRIN_FUSED_INLINE void exact_square(typename L::V v, typename L::V& p, typename L::V& e) {
   exact_product<L>(v, v, p, e);
 }
 
-// a*b + c rounded once, for the operands the header names: the kit L gives
-// set, add, sub, mul, eq, select and odd_toward (the neighbour of t toward t
-// + e where t is even and e is not zero, else t).
+// The rounding error of s = a + b where |a| >= |b| or a = 0: a + b = s + e
+// exactly (Dekker's Fast2Sum), in round to nearest wherever s is finite.
 template <class L>
-inline typename L::V emulated_fma(typename L::V a, typename L::V b, typename L::V c) {
+TAVRIN_FUSED_INLINE typename L::V fast_sum_error(typename L::V a, typename L::V b,
+                                                 typename L::V s) {
+  return L::sub(b, L::sub(s, a));
+}
+
+// Which of c and ph is known to be the larger in magnitude (or zero), so
+// that Fast2Sum gives c + ph's rounding error; kEither takes Knuth's sum.
+enum class Larger { kEither, kSum, kProduct };
+
+// a*b + c rounded once from a*b = ph + pl exactly, ph = a*b rounded to
+// nearest: c + ph = sh + sl exactly; v = sl + pl rounded to odd (rounded to
+// nearest and, where that was inexact and its last bit is even, moved one
+// ulp toward the exact sum); sh + v rounded to nearest is the result, since
+// v's odd last bit stands for every bit dropped below it. Where v is zero
+// the result is sh itself, whose zero has the sign of the exact sum. The kit
+// L gives set, add, sub, eq, select and odd_toward (the neighbour of t
+// toward t + e where t is even and e is not zero, else t).
+template <class L, Larger kLarger>
+TAVRIN_FUSED_INLINE typename L::V fused_from_product(typename L::V ph, typename L::V pl,
+                                                     typename L::V c) {
   using V = typename L::V;
-  V ph, pl;
-  dekker_product<L>(a, b, ph, pl);
   const V sh = L::add(c, ph);
-  const V sl = sum_error<L>(c, ph, sh);
+  V sl;
+  if constexpr (kLarger == Larger::kSum) {
+    sl = fast_sum_error<L>(c, ph, sh);
+  } else if constexpr (kLarger == Larger::kProduct) {
+    sl = fast_sum_error<L>(ph, c, sh);
+  } else {
+    sl = sum_error<L>(c, ph, sh);
+  }
   const V t = L::add(sl, pl);
   const V v = L::odd_toward(t, sum_error<L>(sl, pl, t));
   return L::select(L::eq(v, L::set(0.0)), sh, L::add(sh, v));
+}
+
+// a*b + c rounded once, for the operands the header names.
+template <class L>
+TAVRIN_FUSED_INLINE typename L::V emulated_fma(typename L::V a, typename L::V b, typename L::V c) {
+  typename L::V ph, pl;
+  dekker_product<L>(a, b, ph, pl);
+  return fused_from_product<L, Larger::kEither>(ph, pl, c);
+}
+
+// ---- the fused operation where the operands' ranges are known -------------
+// Each gives a*b + c rounded once, the instruction's bits, in round to
+// nearest on the operands its comment names (within those of emulated_fma);
+// where the kit L has the instruction (L::kFusedInstruction) each is the
+// instruction. The kit gives what fused_from_product needs, and either and
+// any for fma_to_integer.
+
+// Where |c| >= |a*b|, or a*b = 0 (a polynomial's step c + x p with its
+// later terms smaller than its first): ph = a*b rounded is at most |c| too,
+// so Fast2Sum gives c + ph's rounding error.
+template <class L>
+TAVRIN_FUSED_INLINE typename L::V fma_sum_larger(typename L::V a, typename L::V b,
+                                                 typename L::V c) {
+  if constexpr (L::kFusedInstruction) {
+    return L::fma(a, b, c);
+  } else {
+    typename L::V ph, pl;
+    dekker_product<L>(a, b, ph, pl);
+    return fused_from_product<L, Larger::kSum>(ph, pl, c);
+  }
+}
+
+// Where |a*b| >= |c|, or c = 0: ph = a*b rounded is at least |c|, so
+// Fast2Sum gives c + ph's rounding error.
+template <class L>
+TAVRIN_FUSED_INLINE typename L::V fma_product_larger(typename L::V a, typename L::V b,
+                                                     typename L::V c) {
+  if constexpr (L::kFusedInstruction) {
+    return L::fma(a, b, c);
+  } else {
+    typename L::V ph, pl;
+    dekker_product<L>(a, b, ph, pl);
+    return fused_from_product<L, Larger::kProduct>(ph, pl, c);
+  }
+}
+
+// Where a*b is a double (a short constant times a small integer, or a power
+// of two times anything whose product stays normal): the product rounds to
+// itself, so a plain product and sum round once, as the instruction does.
+template <class L>
+TAVRIN_FUSED_INLINE typename L::V fma_exact_product(typename L::V a, typename L::V b,
+                                                    typename L::V c) {
+  if constexpr (L::kFusedInstruction) {
+    return L::fma(a, b, c);
+  } else {
+    return L::add(L::mul(a, b), c);
+  }
+}
+
+// Where k is an integer with |k| <= 2^26 and b a double (a constant, whose
+// split a compiler folds) with |k*b| < 2^1022 and k*b = 0 or |k*b| >=
+// 2^-968: b = bh + bl by Veltkamp's split, each of at most 26 significant
+// bits, so that k*bh and k*bl are exact; their sum rounded is ph = k*b
+// rounded, and its error by Fast2Sum (|k*bl| <= |k*bh|) is pl, the pair of
+// Dekker's product without its four partial products.
+template <class L>
+TAVRIN_FUSED_INLINE typename L::V fma_integer_times(typename L::V k, double b, typename L::V c) {
+  if constexpr (L::kFusedInstruction) {
+    return L::fma(k, L::set(b), c);
+  } else {
+    using V = typename L::V;
+    const double split = b * tavrin_fused::kVeltkamp;
+    const double bh = split - (split - b);
+    const V high = L::mul(k, L::set(bh));
+    const V low = L::mul(k, L::set(b - bh));
+    const V ph = L::add(high, low);
+    return fused_from_product<L, Larger::kEither>(ph, fast_sum_error<L>(high, low, ph), c);
+  }
+}
+
+// Where c = 1.5 * 2^52 and |a*b| < 2^50 (a quotient rounded to an integer
+// by adding c, whose ulp is 1): p = a*b rounded and p + c rounded give the
+// integer nearest a*b unless p is a half-integer (nothing else between a*b
+// and p can be one: a half-integer below 2^50 is a double, and p is the
+// double nearest a*b). That case is seen exactly, d = p - ((p + c) - c)
+// being +-1/2 there (both differences are exact), and only a vector that has
+// it takes emulated_fma.
+template <class L>
+TAVRIN_FUSED_INLINE typename L::V fma_to_integer(typename L::V a, typename L::V b,
+                                                 typename L::V c) {
+  if constexpr (L::kFusedInstruction) {
+    return L::fma(a, b, c);
+  } else {
+    using V = typename L::V;
+    const V p = L::mul(a, b);
+    const V z = L::add(p, c);
+    const V d = L::sub(p, L::sub(z, c));
+    if (L::any(L::either(L::eq(d, L::set(0.5)), L::eq(d, L::set(-0.5))))) {
+      return emulated_fma<L>(a, b, c);
+    }
+    return z;
+  }
 }
 
 }  // namespace TAVRIN_FUSED_NAMESPACE

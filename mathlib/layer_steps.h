@@ -249,10 +249,8 @@ struct ScalarLanes : tavrin_fused::ScalarBits {
   static bool le(double a, double b) { return std::islessequal(a, b); }
   static bool gt(double a, double b) { return std::isgreater(a, b); }
   static bool both(bool m, bool n) { return m && n; }
-  static bool either(bool m, bool n) { return m || n; }
   static double abs(double v) { return std::fabs(v); }
   static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
-  static bool any(bool m) { return m; }
   static bool all(bool m) { return m; }
   // a*b + c rounded once (fused.h): the instruction where this compilation
   // has one, else its exact emulation.
