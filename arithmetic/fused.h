@@ -143,7 +143,8 @@ TAVRIN_FUSED_INLINE typename L::V sum_error(typename L::V a, typename L::V b, ty
 // a*b = p + e exactly by Veltkamp's split and Dekker's product, for |a|, |b|
 // < 2^995 with a*b = 0 or 2^-968 <= |a*b| < 2^1023.
 template <class L>
-TAVRIN_FUSED_INLINE void dekker_product(typename L::V a, typename L::V b, typename L::V& p, typename L::V& e) {
+TAVRIN_FUSED_INLINE void dekker_product(typename L::V a, typename L::V b, typename L::V& p,
+                                        typename L::V& e) {
   using V = typename L::V;
   const V ca = L::mul(a, L::set(tavrin_fused::kVeltkamp));
   const V ah = L::sub(ca, L::sub(ca, a));
@@ -161,7 +162,8 @@ TAVRIN_FUSED_INLINE void dekker_product(typename L::V a, typename L::V b, typena
 // both being exact for |a|, |b| < 2^995 with a*b = 0 or 2^-968 <= |a*b| <
 // 2^1023.
 template <class L>
-TAVRIN_FUSED_INLINE void exact_product(typename L::V a, typename L::V b, typename L::V& p, typename L::V& e) {
+TAVRIN_FUSED_INLINE void exact_product(typename L::V a, typename L::V b, typename L::V& p,
+                                       typename L::V& e) {
   if constexpr (L::kFusedInstruction) {
     p = L::mul(a, b);
     e = L::fma(a, b, L::neg(p));
@@ -184,9 +186,9 @@ TAVRIN_FUSED_INLINE typename L::V fast_sum_error(typename L::V a, typename L::V 
   return L::sub(b, L::sub(s, a));
 }
 
-// Which of c and ph is known to be the larger in magnitude (or zero), so
-// that Fast2Sum gives c + ph's rounding error; kEither takes Knuth's sum.
-enum class Larger { kEither, kSum, kProduct };
+// Whether c is known to be the larger of c and ph in magnitude (or ph zero),
+// so that Fast2Sum gives c + ph's rounding error; kEither takes Knuth's sum.
+enum class Larger { kEither, kSum };
 
 // a*b + c rounded once from a*b = ph + pl exactly, ph = a*b rounded to
 // nearest: c + ph = sh + sl exactly; v = sl + pl rounded to odd (rounded to
@@ -204,8 +206,6 @@ TAVRIN_FUSED_INLINE typename L::V fused_from_product(typename L::V ph, typename 
   V sl;
   if constexpr (kLarger == Larger::kSum) {
     sl = fast_sum_error<L>(c, ph, sh);
-  } else if constexpr (kLarger == Larger::kProduct) {
-    sl = fast_sum_error<L>(ph, c, sh);
   } else {
     sl = sum_error<L>(c, ph, sh);
   }
@@ -241,20 +241,6 @@ TAVRIN_FUSED_INLINE typename L::V fma_sum_larger(typename L::V a, typename L::V 
     typename L::V ph, pl;
     dekker_product<L>(a, b, ph, pl);
     return fused_from_product<L, Larger::kSum>(ph, pl, c);
-  }
-}
-
-// Where |a*b| >= |c|, or c = 0: ph = a*b rounded is at least |c|, so
-// Fast2Sum gives c + ph's rounding error.
-template <class L>
-TAVRIN_FUSED_INLINE typename L::V fma_product_larger(typename L::V a, typename L::V b,
-                                                     typename L::V c) {
-  if constexpr (L::kFusedInstruction) {
-    return L::fma(a, b, c);
-  } else {
-    typename L::V ph, pl;
-    dekker_product<L>(a, b, ph, pl);
-    return fused_from_product<L, Larger::kProduct>(ph, pl, c);
   }
 }
 
