@@ -317,6 +317,12 @@ namespace TAVRIN_LAYER_STEPS_NAMESPACE {
 // The rounding error of a sum and the exact product (fused.h).
 using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::exact_product;
 using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::sum_error;
+// The fused operation where its operands' ranges are known (fused.h): the
+// same bits as L::fma, cheaper where the kit emulates it.
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_exact_product;
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_integer_times;
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_sum_larger;
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_to_integer;
 
 // c0 + c1 z + ... + c(N-1) z^(N-1), N = 7 or 8, by Estrin's scheme: pairs
 // c_i + c_(i+1) z (c6 alone where N = 7), combined with z^2 and z^4, each
@@ -325,18 +331,23 @@ using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::sum_error;
 // use here, so that their roundings stay well under the leading one's. The
 // fused operands: z, z^2 and z^4 at least 2^-504 (z is a square of at least
 // 2^-126, or 0) and at most 1, every partial sum at most 2.
+// In every step the sum is the larger (fma_sum_larger): each use has |c[i+1]|
+// <= |c[i]|/3 (the least ratio, exp's 1/6 over 1/2) and z <= 1, so that
+// |z c[i+1]| <= |c[i]|/3 with each pair between 2/3 and 4/3 of its first
+// coefficient; then |z^2 p67| <= (4/3)|c6| < (2/3)|c4| <= |p45| and |z^4
+// (p45 + z^2 p67)| <= 2|c4| < (2/3)|c0| <= |p01|.
 template <class L, std::size_t N>
 TAVRIN_LAYER_INLINE typename L::V estrin(typename L::V z, const double (&c)[N]) {
   static_assert(N == 7 || N == 8, "seven or eight coefficients");
   using V = typename L::V;
   const V z2 = L::mul(z, z);
   const V z4 = L::mul(z2, z2);
-  const V p01 = L::fma(z, L::set(c[1]), L::set(c[0]));
-  const V p23 = L::fma(z, L::set(c[3]), L::set(c[2]));
-  const V p45 = L::fma(z, L::set(c[5]), L::set(c[4]));
+  const V p01 = fma_sum_larger<L>(z, L::set(c[1]), L::set(c[0]));
+  const V p23 = fma_sum_larger<L>(z, L::set(c[3]), L::set(c[2]));
+  const V p45 = fma_sum_larger<L>(z, L::set(c[5]), L::set(c[4]));
   V p67 = L::set(c[6]);
-  if constexpr (N == 8) p67 = L::fma(z, L::set(c[N - 1]), p67);
-  return L::fma(z4, L::fma(z2, p67, p45), L::fma(z2, p23, p01));
+  if constexpr (N == 8) p67 = fma_sum_larger<L>(z, L::set(c[N - 1]), p67);
+  return fma_sum_larger<L>(z4, fma_sum_larger<L>(z2, p67, p45), fma_sum_larger<L>(z2, p23, p01));
 }
 
 // The odd series r + sign r^3/6 + r^5 P(z) of r = rh + rl (sin r for sign
