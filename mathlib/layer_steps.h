@@ -411,13 +411,16 @@ template <class L>
 TAVRIN_LAYER_INLINE void exp_parts(typename L::V x, typename L::V& th, typename L::V& tail,
                                    typename L::V& k) {
   using V = typename L::V;
-  const V z = L::fma(x, L::set(kInvLn2Over16), L::set(kShifter));
+  // |x 16/ln2| <= 17220 (fma_to_integer's range); kd C_high is exact; kd is
+  // an integer below 2^15 (fma_integer_times); |r^2 poly| < |r|/80.
+  const V z = fma_to_integer<L>(x, L::set(kInvLn2Over16), L::set(kShifter));
   const V kd = L::sub(z, L::set(kShifter));
   k = L::mul(L::sub(kd, L::low_bits(z, 15u)), L::set(0x1p-4));
   const V nkd = L::neg(kd);
-  const V r = L::fma(nkd, L::set(kLn2Over16Low), L::fma(nkd, L::set(kLn2Over16High), x));
+  const V r = fma_integer_times<L>(nkd, kLn2Over16Low,
+                                   fma_exact_product<L>(nkd, L::set(kLn2Over16High), x));
   const V poly = estrin<L>(r, {kExp2, kExp3, kExp4, kExp5, kInvFact6, kInvFact7, kInvFact8});
-  const V p = L::fma(L::mul(r, r), poly, r);
+  const V p = fma_sum_larger<L>(L::mul(r, r), poly, r);
   th = L::lookup(kExp2High, z);
   tail = L::fma(th, p, L::lookup(kExp2Low, z));
 }
