@@ -677,11 +677,12 @@ template <class L>
 TAVRIN_LAYER_INLINE void reduce_short(typename L::V x, typename L::V k, typename L::V& rh,
                                       typename L::V& rl) {
   using V = typename L::V;
+  // k C1 is exact, and k an integer below 2^20 (fma_integer_times).
   const V nk = L::neg(k);
-  const V y = L::fma(nk, L::set(kHalfPi1), x);
+  const V y = fma_exact_product<L>(nk, L::set(kHalfPi1), x);
   const V p2 = L::mul(k, L::set(kHalfPi2));
   const V h = L::sub(y, p2);
-  const V l = L::fma(nk, L::set(kHalfPi3Full), L::sub(L::sub(y, h), p2));
+  const V l = fma_integer_times<L>(nk, kHalfPi3Full, L::sub(L::sub(y, h), p2));
   rh = L::add(h, l);
   rl = L::add(L::sub(h, rh), l);
 }
@@ -698,14 +699,15 @@ template <class L>
 TAVRIN_LAYER_INLINE void reduce_precise(typename L::V x, typename L::V k, typename L::V& rh,
                                         typename L::V& rl) {
   using V = typename L::V;
-  const V r0 = L::fma(L::neg(k), L::set(kHalfPi1), x);
+  // k C1 is exact, and k an integer below 2^20 (fma_integer_times).
+  const V r0 = fma_exact_product<L>(L::neg(k), L::set(kHalfPi1), x);
   const V p2 = L::mul(k, L::set(kHalfPi2));
   const V r1 = L::sub(r0, p2);
   const V e1 = sum_error<L>(r0, L::neg(p2), r1);
   const V p3 = L::mul(k, L::set(kHalfPi3));
   const V r2 = L::sub(r1, p3);
   const V e2 = sum_error<L>(r1, L::neg(p3), r2);
-  const V t = L::fma(L::neg(k), L::set(kHalfPi4), L::add(e1, e2));
+  const V t = fma_integer_times<L>(L::neg(k), kHalfPi4, L::add(e1, e2));
   rh = L::add(r2, t);
   rl = sum_error<L>(r2, t, rh);
 }
@@ -772,7 +774,8 @@ TAVRIN_LAYER_INLINE void circular_reduction(typename L::V x, typename L::V& rh, 
   const M medium = L::both(L::lt(ax, L::set(kMediumLimit)), L::le(L::set(kCircularLinear), ax));
   ordinary = L::all(medium);
   const V xm = ordinary ? x : L::select(medium, x, L::set(0.0));
-  V k = L::sub(L::fma(xm, L::set(kTwoOverPi), L::set(kShifter)), L::set(kShifter));
+  // |xm 2/pi| < 2^20: fma_to_integer's range.
+  V k = L::sub(fma_to_integer<L>(xm, L::set(kTwoOverPi), L::set(kShifter)), L::set(kShifter));
   reduce_medium<L>(xm, k, rh, rl);
   const M beyond = L::lt(L::set(kQuarterPiBeyond), L::abs(rh));
   if (L::any(beyond)) {
