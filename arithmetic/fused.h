@@ -87,11 +87,15 @@ struct ScalarBits {
     return u;
   }
   // Where t's significand is even and e is not zero: the double next to t
-  // toward t + e (t is not zero where e is not).
+  // toward t + e (t is not zero where e is not). Without a branch (which
+  // way it goes is a coin's toss on the kernels' operands): with s = 1
+  // where e is not zero, the pattern u - s or u + s, then its last bit set;
+  // an odd u stays as it is either way.
   static double odd_toward(double t, double e) {
     const std::uint64_t u = bits(t);
-    if (e == 0.0 || (u & 1u) != 0) return t;
-    const std::uint64_t w = ((u ^ bits(e)) >> 63) != 0 ? u - 1 : u + 1;
+    const std::uint64_t s = e != 0.0 ? 1u : 0u;
+    const std::uint64_t toward_zero = (u ^ bits(e)) >> 63;
+    const std::uint64_t w = (u - (s & toward_zero)) | s;
     double r;
     std::memcpy(&r, &w, sizeof r);
     return r;
