@@ -75,6 +75,8 @@ struct ScalarBits {
   static double div(double a, double b) { return a / b; }
   static double neg(double v) { return -v; }
   static bool eq(double a, double b) { return a == b; }
+  static bool ne(double a, double b) { return a != b; }
+  static bool both(bool m, bool n) { return m && n; }
   static bool either(bool m, bool n) { return m || n; }
   static bool any(bool m) { return m; }
   static double select(bool m, double a, double b) { return m ? a : b; }
@@ -230,21 +232,37 @@ TAVRIN_FUSED_INLINE typename L::V emulated_fma(typename L::V a, typename L::V b,
 // Each gives a*b + c rounded once, the instruction's bits, in round to
 // nearest on the operands its comment names (within those of emulated_fma);
 // where the kit L has the instruction (L::kFusedInstruction) each is the
-// instruction. The kit gives what fused_from_product needs, and either and
-// any for fma_to_integer.
+// instruction. The kit gives what fused_from_product needs, and both, ne,
+// either and any for the tests of fma_sum_larger and fma_to_integer.
 
-// Where |c| >= |a*b|, or a*b = 0 (a polynomial's step c + x p with its
-// later terms smaller than its first): ph = a*b rounded is at most |c| too,
-// so Fast2Sum gives c + ph's rounding error.
+// Where |c| >= 2|a*b| (a polynomial's step c + x p with its later terms
+// smaller than its first): ph = a*b rounded is at most |c|/2, so Fast2Sum
+// gives c + ph = sh + sl, and |t| = |sl + pl| rounded is at most ulp(sh).
+// Then sh + t rounded is the result unless sh + t is a midpoint of two
+// doubles: any midpoint m between sh + t and the exact sum would make m - sh
+// (a multiple of ulp(sh)/4 below 2 ulp(sh), so a double) nearer sl + pl than
+// t is. The midpoints are seen exactly: d = t - (r - sh) is r's rounding
+// error (Fast2Sum, |sh| >= |t|), and r + 2d is then r's neighbour, r + 2d -
+// r being 2d. Only a vector with one takes the rounding to odd.
 template <class L>
 TAVRIN_FUSED_INLINE typename L::V fma_sum_larger(typename L::V a, typename L::V b,
                                                  typename L::V c) {
   if constexpr (L::kFusedInstruction) {
     return L::fma(a, b, c);
   } else {
-    typename L::V ph, pl;
+    using V = typename L::V;
+    V ph, pl;
     dekker_product<L>(a, b, ph, pl);
-    return fused_from_product<L, Larger::kSum>(ph, pl, c);
+    const V sh = L::add(c, ph);
+    const V t = L::add(fast_sum_error<L>(c, ph, sh), pl);
+    const V r = L::add(sh, t);
+    const V d = fast_sum_error<L>(sh, t, r);
+    const V d2 = L::add(d, d);
+    if (L::any(L::both(L::ne(d, L::set(0.0)), L::eq(L::sub(L::add(r, d2), r), d2)))) {
+      return fused_from_product<L, Larger::kSum>(ph, pl, c);
+    }
+    // Where t is zero the sum is sh, whose zero has the sign of the exact sum.
+    return L::select(L::eq(t, L::set(0.0)), sh, r);
   }
 }
 

@@ -248,7 +248,6 @@ struct ScalarLanes : tavrin_fused::ScalarBits {
   static bool lt(double a, double b) { return std::isless(a, b); }
   static bool le(double a, double b) { return std::islessequal(a, b); }
   static bool gt(double a, double b) { return std::isgreater(a, b); }
-  static bool both(bool m, bool n) { return m && n; }
   static double abs(double v) { return std::fabs(v); }
   static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
   static bool all(bool m) { return m; }

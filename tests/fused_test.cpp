@@ -269,30 +269,36 @@ struct RangedOperation {
 };
 
 const RangedOperation kRanged[] = {
-    {"fma_sum_larger: |c| >= |a*b| (polynomial steps, ties of c + ph, a*b = 0)",
+    {"fma_sum_larger: |c| >= 2|a*b| (polynomial steps, midpoints of c + a*b, a*b = 0)",
      [](SplitMix64& rng, double& a, double& b, double& c) {
        a = with_sign(rng, random_in_binade(rng, -400 + static_cast<int>(rng.next() % 800)));
        b = with_sign(rng, random_in_binade(rng, -400 + static_cast<int>(rng.next() % 800)));
        if (std::ilogb(a) + std::ilogb(b) < -960) b = std::ldexp(b, 500);
        const double p = std::fabs(a * b);
        switch (rng.next() % 4) {
-         case 0:  // c a little or much larger than a*b
+         case 0:  // c from twice a*b to 2^70 times it
            c = with_sign(rng,
-                         std::ldexp(p, static_cast<int>(rng.next() % 70)) * (1.0 + rng.unit()));
+                         std::ldexp(p, 1 + static_cast<int>(rng.next() % 70)) * (1.0 + rng.unit()));
            break;
-         case 1:  // |c| the double just above |a*b|, or equal where a*b is one
-           c = with_sign(rng, std::nextafter(p, HUGE_VAL));
+         case 1:  // |c| the double just above 2|a*b|, or 2|a*b| where a*b is a double
+           c = with_sign(rng, std::nextafter(2.0 * p, HUGE_VAL));
            if (rng.next() & 1) {
              a = static_cast<double>(rng.next() % (1u << 26));
-             c = with_sign(rng, std::fabs(a * b));
+             c = with_sign(rng, 2.0 * std::fabs(a * b));
            }
            break;
-         case 2: {  // c + a*b near a tie of c's last place: a*b of 27 + 27 bits
+         case 2: {  // c + a*b near a midpoint: a*b of 27 + 27 bits
            a = static_cast<double>((rng.next() % (1u << 26)) | (1u << 26) | 1u);
            b = with_sign(rng, std::ldexp(static_cast<double>((rng.next() % (1u << 26)) | 1u),
                                          -110 + static_cast<int>(rng.next() % 40)));
-           c = with_sign(rng, std::ldexp(1.0 + rng.unit(), std::ilogb(a * b) + 1 +
+           c = with_sign(rng, std::ldexp(1.0 + rng.unit(), std::ilogb(a * b) + 2 +
                                                                static_cast<int>(rng.next() % 60)));
+           if (rng.next() & 1) {
+             // a*b = h (1 - j^2 2^-54), h half an ulp of c: t rounds onto h.
+             const double j = static_cast<double>(1 + rng.next() % 1024);
+             a = 1.0 + j * 0x1p-27;
+             b = with_sign(rng, std::ldexp(1.0 - j * 0x1p-27, std::ilogb(c) - 53));
+           }
            break;
          }
          default:  // a zero product
@@ -357,10 +363,12 @@ struct RangedRow {
   const char* why;
 };
 const RangedRow kRangedRows[] = {
-    {0, 0x1.0000002p+0, 0x1.0000004p-54, 1.0,
-     "|c| >> |a*b|: 2^-54 (1 + 2^-26 + 2^-27 + 2^-53) just above half c's ulp, rounds up"},
-    {0, 0x1.0000000000001p+0, 0x1.ffffffffffffep-1, 1.0,
-     "|c| just above |a*b| = 1 - 2^-104: c + a*b = 2 - 2^-104"},
+    {0, 0x1.0000002p+0, 0x1.0000004p-53, 1.0,
+     "1 + 2^-53 (1 + 2^-26 + 2^-27 + 2^-53), just above half c's ulp: up"},
+    {0, 0x1.0000002p+0, 0x1.ffffffcp-54, 0x1.0000000000001p+0,
+     "c + 2^-53 (1 - 2^-54): t rounds onto half c's ulp, a midpoint the exact sum is below"},
+    {0, 0x1.0000000000001p+0, 0x1.ffffffffffffep-1, 2.0,
+     "|c| = 2 > 2|a*b| = 2 - 2^-103: c + a*b = 3 - 2^-104"},
     {0, 0.0, -1.0, -0.0, "a zero product: -0 + -0 is -0"},
     {1, 1048575.0, -0x1.921fb544p+0, 0x1.921fb1ab7e5b0p+20, "k C1 nearly cancelling x"},
     {2, 67108864.0, 0x1.fffffffffffffp-1, -67108864.0, "k = 2^26 against c = -k"},
