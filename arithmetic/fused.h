@@ -27,6 +27,18 @@
 // directed rounding mode the parts are not exact and the result may differ
 // from the instruction's in its last bit.
 //
+// Where the kernels know more of their operands, a cheaper emulation gives
+// the same bits (each states its range, and fused_test checks each against
+// the instruction on random operands of it and on rows at its edges):
+// fma_sum_larger (|c| >= 2|a*b|: Fast2Sum, and the rounding to odd only
+// where c + a*b's tail lands on a midpoint), fma_exact_product (a*b a
+// double: a plain product and sum), fma_exact_result (the result a double,
+// c + a*b rounded exact: two plain sums), fma_integer_times (a small integer
+// times a constant: the product exact in two parts, no Dekker's product) and
+// fma_to_integer (a*b + 1.5 * 2^52: a plain product and sum but where the
+// product rounded is a half-integer). Every step is inlined: a call per
+// fused operation cost 6% of the vector exp's time on SSE4 (Zen 5).
+//
 // The first part (the scalar operation) is included once; the templates once
 // for scalar code and, inside foreach_target.h's loop, once per target.
 #ifndef TAVRIN_FUSED_H
@@ -76,6 +88,9 @@ struct ScalarBits {
   static double neg(double v) { return -v; }
   static bool eq(double a, double b) { return a == b; }
   static bool ne(double a, double b) { return a != b; }
+  // Where v's significand is 1 or 1.5 (all but the first bit of its field
+  // zero): v is a power of two, or 1.5 times one, or a zero.
+  static bool short_significand(double v) { return (bits(v) & 0x0007FFFFFFFFFFFFu) == 0; }
   static bool both(bool m, bool n) { return m && n; }
   static bool either(bool m, bool n) { return m || n; }
   static bool any(bool m) { return m; }
@@ -192,10 +207,6 @@ TAVRIN_FUSED_INLINE typename L::V fast_sum_error(typename L::V a, typename L::V 
   return L::sub(b, L::sub(s, a));
 }
 
-// Whether c is known to be the larger of c and ph in magnitude (or ph zero),
-// so that Fast2Sum gives c + ph's rounding error; kEither takes Knuth's sum.
-enum class Larger { kEither, kSum };
-
 // a*b + c rounded once from a*b = ph + pl exactly, ph = a*b rounded to
 // nearest: c + ph = sh + sl exactly; v = sl + pl rounded to odd (rounded to
 // nearest and, where that was inexact and its last bit is even, moved one
@@ -204,20 +215,22 @@ enum class Larger { kEither, kSum };
 // the result is sh itself, whose zero has the sign of the exact sum. The kit
 // L gives set, add, sub, eq, select and odd_toward (the neighbour of t
 // toward t + e where t is even and e is not zero, else t).
-template <class L, Larger kLarger>
-TAVRIN_FUSED_INLINE typename L::V fused_from_product(typename L::V ph, typename L::V pl,
-                                                     typename L::V c) {
+template <class L>
+TAVRIN_FUSED_INLINE typename L::V rounded_through_odd(typename L::V sh, typename L::V sl,
+                                                      typename L::V pl) {
   using V = typename L::V;
-  const V sh = L::add(c, ph);
-  V sl;
-  if constexpr (kLarger == Larger::kSum) {
-    sl = fast_sum_error<L>(c, ph, sh);
-  } else {
-    sl = sum_error<L>(c, ph, sh);
-  }
   const V t = L::add(sl, pl);
   const V v = L::odd_toward(t, sum_error<L>(sl, pl, t));
   return L::select(L::eq(v, L::set(0.0)), sh, L::add(sh, v));
+}
+
+// a*b + c rounded once from a*b = ph + pl exactly, ph = a*b rounded to
+// nearest (the whole of emulated_fma but Dekker's product).
+template <class L>
+TAVRIN_FUSED_INLINE typename L::V fused_from_product(typename L::V ph, typename L::V pl,
+                                                     typename L::V c) {
+  const typename L::V sh = L::add(c, ph);
+  return rounded_through_odd<L>(sh, sum_error<L>(c, ph, sh), pl);
 }
 
 // a*b + c rounded once, for the operands the header names.
@@ -225,25 +238,28 @@ template <class L>
 TAVRIN_FUSED_INLINE typename L::V emulated_fma(typename L::V a, typename L::V b, typename L::V c) {
   typename L::V ph, pl;
   dekker_product<L>(a, b, ph, pl);
-  return fused_from_product<L, Larger::kEither>(ph, pl, c);
+  return fused_from_product<L>(ph, pl, c);
 }
 
 // ---- the fused operation where the operands' ranges are known -------------
 // Each gives a*b + c rounded once, the instruction's bits, in round to
 // nearest on the operands its comment names (within those of emulated_fma);
 // where the kit L has the instruction (L::kFusedInstruction) each is the
-// instruction. The kit gives what fused_from_product needs, and both, ne,
-// either and any for the tests of fma_sum_larger and fma_to_integer.
+// instruction.
 
-// Where |c| >= 2|a*b| (a polynomial's step c + x p with its later terms
-// smaller than its first): ph = a*b rounded is at most |c|/2, so Fast2Sum
-// gives c + ph = sh + sl, and |t| = |sl + pl| rounded is at most ulp(sh).
-// Then sh + t rounded is the result unless sh + t is a midpoint of two
-// doubles: any midpoint m between sh + t and the exact sum would make m - sh
-// (a multiple of ulp(sh)/4 below 2 ulp(sh), so a double) nearer sl + pl than
-// t is. The midpoints are seen exactly: d = t - (r - sh) is r's rounding
-// error (Fast2Sum, |sh| >= |t|), and r + 2d is then r's neighbour, r + 2d -
-// r being 2d. Only a vector with one takes the rounding to odd.
+// Where |c| >= 2|a*b| and c is 0 or at least 2^-960 in magnitude (a
+// polynomial's step c + x p with its later terms smaller than its first):
+// ph = a*b rounded is at most |c|/2 and sh = c + ph rounded at least |c|/2,
+// so Fast2Sum gives c + ph = sh + sl, and |t| = |sl + pl| rounded is at most
+// ulp(sh) (|sl| and |pl| at most half of it). Then r = sh + t rounded is
+// the result unless sh + t is a midpoint of two doubles, for any midpoint m
+// between sh + t and the exact sum would make m - sh, a double, nearer sl +
+// pl than t is. Within ulp(sh) of sh the midpoints are sh +- ulp(sh)/2 and,
+// where sh is a power of two, sh - ulp(sh)/4 and sh - 3 ulp(sh)/4 toward
+// zero: t is then 1 or 1.5 times a power of two (L::short_significand), a
+// normal double as ulp(sh)/4 is.
+// Only a vector with such a t takes the rounding to odd; where t is zero the
+// result is sh, whose zero has the sign of the exact sum.
 template <class L>
 TAVRIN_FUSED_INLINE typename L::V fma_sum_larger(typename L::V a, typename L::V b,
                                                  typename L::V c) {
@@ -254,15 +270,13 @@ TAVRIN_FUSED_INLINE typename L::V fma_sum_larger(typename L::V a, typename L::V 
     V ph, pl;
     dekker_product<L>(a, b, ph, pl);
     const V sh = L::add(c, ph);
-    const V t = L::add(fast_sum_error<L>(c, ph, sh), pl);
-    const V r = L::add(sh, t);
-    const V d = fast_sum_error<L>(sh, t, r);
-    const V d2 = L::add(d, d);
-    if (L::any(L::both(L::ne(d, L::set(0.0)), L::eq(L::sub(L::add(r, d2), r), d2)))) {
-      return fused_from_product<L, Larger::kSum>(ph, pl, c);
+    const V sl = fast_sum_error<L>(c, ph, sh);
+    const V t = L::add(sl, pl);
+    const V zero = L::set(0.0);
+    if (L::any(L::both(L::short_significand(t), L::ne(t, zero)))) {
+      return rounded_through_odd<L>(sh, sl, pl);
     }
-    // Where t is zero the sum is sh, whose zero has the sign of the exact sum.
-    return L::select(L::eq(t, L::set(0.0)), sh, r);
+    return L::select(L::eq(t, zero), sh, L::add(sh, t));
   }
 }
 
@@ -276,6 +290,21 @@ TAVRIN_FUSED_INLINE typename L::V fma_exact_product(typename L::V a, typename L:
     return L::fma(a, b, c);
   } else {
     return L::add(L::mul(a, b), c);
+  }
+}
+
+// Where a*b + c is a double and c + ph, ph = a*b rounded, is exact (c and
+// -ph within a factor 2 of each other: Sterbenz), as for the remainder c -
+// 6 (c/6 rounded): (c + ph) + pl is then that double, each sum exact.
+template <class L>
+TAVRIN_FUSED_INLINE typename L::V fma_exact_result(typename L::V a, typename L::V b,
+                                                   typename L::V c) {
+  if constexpr (L::kFusedInstruction) {
+    return L::fma(a, b, c);
+  } else {
+    typename L::V ph, pl;
+    dekker_product<L>(a, b, ph, pl);
+    return L::add(L::add(c, ph), pl);
   }
 }
 
@@ -296,7 +325,7 @@ TAVRIN_FUSED_INLINE typename L::V fma_integer_times(typename L::V k, double b, t
     const V high = L::mul(k, L::set(bh));
     const V low = L::mul(k, L::set(b - bh));
     const V ph = L::add(high, low);
-    return fused_from_product<L, Larger::kEither>(ph, fast_sum_error<L>(high, low, ph), c);
+    return fused_from_product<L>(ph, fast_sum_error<L>(high, low, ph), c);
   }
 }
 

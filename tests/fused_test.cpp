@@ -318,6 +318,14 @@ const RangedOperation kRanged[] = {
                : with_sign(rng, random_in_binade(rng, static_cast<int>(rng.next() % 21)));
      },
      [](double a, double b, double c) { return fused::fma_exact_product<ScalarBits>(a, b, c); }},
+    {"fma_exact_result: c - k (c/k rounded), k = 3 or 6 (the cube's remainder), and zeros",
+     [](SplitMix64& rng, double& a, double& b, double& c) {
+       c = with_sign(rng, random_in_binade(rng, -900 + static_cast<int>(rng.next() % 1800)));
+       if (rng.next() % 16 == 0) c = with_sign(rng, 0.0);
+       b = (rng.next() & 1) ? -6.0 : -3.0;
+       a = c / -b;
+     },
+     [](double a, double b, double c) { return fused::fma_exact_result<ScalarBits>(a, b, c); }},
     {"fma_integer_times: an integer |k| <= 2^26 times a double (cancellations included)",
      [](SplitMix64& rng, double& a, double& b, double& c) {
        a = with_sign(rng, static_cast<double>(rng.next() % ((1u << 26) + 1)));
@@ -371,13 +379,14 @@ const RangedRow kRangedRows[] = {
      "|c| = 2 > 2|a*b| = 2 - 2^-103: c + a*b = 3 - 2^-104"},
     {0, 0.0, -1.0, -0.0, "a zero product: -0 + -0 is -0"},
     {1, 1048575.0, -0x1.921fb544p+0, 0x1.921fb1ab7e5b0p+20, "k C1 nearly cancelling x"},
-    {2, 67108864.0, 0x1.fffffffffffffp-1, -67108864.0, "k = 2^26 against c = -k"},
-    {2, -3.0, 0x1.5555555555555p-2, 1.0, "1 - 3 (1/3 rounded) = 2^-54, exact"},
-    {2, 1048577.0, 0x1.3198a2e037073p-69, -0x1.3198a4ae6ce4ap-49, "k C3 against a c of its size"},
-    {3, 0x1.0000000000001p-1, 0x1.fffffffffffffp+0, kShifter,
+    {2, 0x1.5555555555555p-3, -6.0, 1.0, "1 - 6 (1/6 rounded) = -2^-54, exact"},
+    {3, 67108864.0, 0x1.fffffffffffffp-1, -67108864.0, "k = 2^26 against c = -k"},
+    {3, -3.0, 0x1.5555555555555p-2, 1.0, "1 - 3 (1/3 rounded) = 2^-54, exact"},
+    {3, 1048577.0, 0x1.3198a2e037073p-69, -0x1.3198a4ae6ce4ap-49, "k C3 against a c of its size"},
+    {4, 0x1.0000000000001p-1, 0x1.fffffffffffffp+0, kShifter,
      "a*b = 1 + 2^-53 - 2^-105: to 1, not a tie"},
-    {3, 0x1.8000000000001p+0, 1.0, kShifter, "1.5 + 2^-52: to 2, the plain sum too"},
-    {3, 0x1.e7f9c1e980fa9p-3, 0x1.71547652b82fep+4, kShifter,
+    {4, 0x1.8000000000001p+0, 1.0, kShifter, "1.5 + 2^-52: to 2, the plain sum too"},
+    {4, 0x1.e7f9c1e980fa9p-3, 0x1.71547652b82fep+4, kShifter,
      "x 16/ln2 = 5.5 - 2.1e-17, rounded to 5.5: to 5, where the plain sum's tie goes to 6"},
 };
 
