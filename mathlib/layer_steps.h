@@ -319,6 +319,7 @@ using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::sum_error;
 // The fused operation where its operands' ranges are known (fused.h): the
 // same bits as L::fma, cheaper where the kit emulates it.
 using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_exact_product;
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_exact_result;
 using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_integer_times;
 using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_sum_larger;
 using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_to_integer;
@@ -353,7 +354,8 @@ TAVRIN_LAYER_INLINE typename L::V estrin(typename L::V z, const double (&c)[N]) 
 // = -1, sinh for +1), given rh^2 = z + zl exactly, with r^3/6 in
 // double-double: z rh = c + cl exactly, so that r^3 = c + (cl + zl rh + 3 z
 // rl) to 2^-100 of it; c/6 = B + (c - 6B)/6 with B rounded and c - 6B exact
-// (one fused operation: it is a few ulps of c and a multiple of 2 ulp(B));
+// (one fused operation, fma_exact_result: it is a few ulps of c and a
+// multiple of 2 ulp(B), and 6B is within a factor 2 of c);
 // rh + sign B by Fast2Sum (|B| < |rh|/6); r^5 P = c z P fused with the low
 // parts, P by Estrin's scheme. The fused operands: rh 0 or at least 2^-63
 // (rh^2 >= 2^-126) and below 1, rl below 2^-52 rh.
@@ -365,7 +367,8 @@ TAVRIN_LAYER_INLINE typename L::V odd_series(typename L::V rh, typename L::V rl,
   exact_product<L>(z, rh, c, cl);
   const V cube_low = L::add(cl, L::fma(zl, rh, L::mul(L::mul(z, L::set(3.0)), rl)));
   const V b = L::mul(c, L::set(kInvFact3));
-  const V b_low = L::mul(L::add(L::fma(b, L::set(-6.0), c), cube_low), L::set(kInvFact3));
+  const V b_low =
+      L::mul(L::add(fma_exact_result<L>(b, L::set(-6.0), c), cube_low), L::set(kInvFact3));
   const V sb = kSign < 0 ? L::neg(b) : b;
   const V s = L::add(rh, sb);
   const V s_low = L::add(L::sub(rh, s), sb);
