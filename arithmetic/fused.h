@@ -14,6 +14,8 @@
 // exact sum); sh + v rounded to nearest is a*b + c rounded once, since v's
 // odd last bit stands for every bit that was dropped below it. Where v is
 // zero the result is sh itself, whose zero has the sign of the exact sum.
+// Where sh + (sl + pl rounded to nearest) is known to give the same bits
+// (no cancellation, no midpoint: nearest_unless_midpoint), it is taken.
 //
 // It is exact, bit for bit the instruction's result, in round to nearest for
 // finite a, b, c with |a|, |b| < 2^995, |c| < 2^1022 and a*b = 0 or 2^-968
@@ -44,6 +46,7 @@
 #ifndef TAVRIN_FUSED_H
 #define TAVRIN_FUSED_H
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -88,9 +91,13 @@ struct ScalarBits {
   static double neg(double v) { return -v; }
   static bool eq(double a, double b) { return a == b; }
   static bool ne(double a, double b) { return a != b; }
-  // Where v's significand is 1 or 1.5 (all but the first bit of its field
-  // zero): v is a power of two, or 1.5 times one, or a zero.
-  static bool short_significand(double v) { return (bits(v) & 0x0007FFFFFFFFFFFFu) == 0; }
+  // Where all but the first two bits of v's significand field are zero: v
+  // is 1, 1.25, 1.5 or 1.75 times a power of two, or a zero.
+  static bool short_significand(double v) { return (bits(v) & 0x0003FFFFFFFFFFFFu) == 0; }
+  // The quiet comparison: a NaN operand gives false without the invalid flag
+  // that the relational operator raises.
+  static bool lt(double a, double b) { return std::isless(a, b); }
+  static double abs(double v) { return std::fabs(v); }
   static bool both(bool m, bool n) { return m && n; }
   static bool either(bool m, bool n) { return m || n; }
   static bool any(bool m) { return m; }
@@ -224,13 +231,43 @@ TAVRIN_FUSED_INLINE typename L::V rounded_through_odd(typename L::V sh, typename
   return L::select(L::eq(v, L::set(0.0)), sh, L::add(sh, v));
 }
 
+// sh + (sl + pl) rounded once as rounded_through_odd has it, by rounding to
+// nearest alone where that gives its bits: with t = sl + pl rounded, r = sh
+// + t rounded is the result where |t| <= 1.5 ulp(sh) and sh + t is not a
+// midpoint of two doubles, for any midpoint m between sh + t and the exact
+// sum would make m - sh, a double, nearer sl + pl than t is. Within 1.5
+// ulp(sh) of sh the midpoints are sh +- ulp(sh)/2 and sh +- 3 ulp(sh)/2,
+// and toward zero from a power of two (or from one ulp above it) sh -
+// ulp(sh)/4, 3/4 and 5/4 ulp(sh): t is then 1, 1.25, 1.5 or 1.75 times a
+// power of two (L::short_significand). |sl| is at most ulp(sh)/2, and |pl|
+// at most ulp(ph)/2, at most ulp(sh) where |ph| <= 2|sh|: that is known
+// where c is the larger (kCancels false), and checked where c + ph may
+// cancel. Only a vector with a lane outside takes the rounding to odd;
+// where t is zero the result is sh, as there.
+template <class L, bool kCancels>
+TAVRIN_FUSED_INLINE typename L::V nearest_unless_midpoint(typename L::V ph, typename L::V sh,
+                                                          typename L::V sl, typename L::V pl) {
+  using V = typename L::V;
+  using M = typename L::M;
+  const V t = L::add(sl, pl);
+  const V zero = L::set(0.0);
+  M slow = L::both(L::short_significand(t), L::ne(t, zero));
+  if constexpr (kCancels) {
+    const V ash = L::abs(sh);
+    slow = L::either(slow, L::lt(L::add(ash, ash), L::abs(ph)));
+  }
+  if (L::any(slow)) return rounded_through_odd<L>(sh, sl, pl);
+  return L::select(L::eq(t, zero), sh, L::add(sh, t));
+}
+
 // a*b + c rounded once from a*b = ph + pl exactly, ph = a*b rounded to
-// nearest (the whole of emulated_fma but Dekker's product).
+// nearest (the whole of emulated_fma but Dekker's product): c + ph = sh +
+// sl by Knuth's sum, then nearest_unless_midpoint.
 template <class L>
 TAVRIN_FUSED_INLINE typename L::V fused_from_product(typename L::V ph, typename L::V pl,
                                                      typename L::V c) {
   const typename L::V sh = L::add(c, ph);
-  return rounded_through_odd<L>(sh, sum_error<L>(c, ph, sh), pl);
+  return nearest_unless_midpoint<L, true>(ph, sh, sum_error<L>(c, ph, sh), pl);
 }
 
 // a*b + c rounded once, for the operands the header names.
@@ -250,33 +287,18 @@ TAVRIN_FUSED_INLINE typename L::V emulated_fma(typename L::V a, typename L::V b,
 // Where |c| >= 2|a*b| and c is 0 or at least 2^-960 in magnitude (a
 // polynomial's step c + x p with its later terms smaller than its first):
 // ph = a*b rounded is at most |c|/2 and sh = c + ph rounded at least |c|/2,
-// so Fast2Sum gives c + ph = sh + sl, and |t| = |sl + pl| rounded is at most
-// ulp(sh) (|sl| and |pl| at most half of it). Then r = sh + t rounded is
-// the result unless sh + t is a midpoint of two doubles, for any midpoint m
-// between sh + t and the exact sum would make m - sh, a double, nearer sl +
-// pl than t is. Within ulp(sh) of sh the midpoints are sh +- ulp(sh)/2 and,
-// where sh is a power of two, sh - ulp(sh)/4 and sh - 3 ulp(sh)/4 toward
-// zero: t is then 1 or 1.5 times a power of two (L::short_significand), a
-// normal double as ulp(sh)/4 is.
-// Only a vector with such a t takes the rounding to odd; where t is zero the
-// result is sh, whose zero has the sign of the exact sum.
+// so Fast2Sum gives c + ph = sh + sl and |ph| <= |sh| (no cancellation to
+// check in nearest_unless_midpoint).
 template <class L>
 TAVRIN_FUSED_INLINE typename L::V fma_sum_larger(typename L::V a, typename L::V b,
                                                  typename L::V c) {
   if constexpr (L::kFusedInstruction) {
     return L::fma(a, b, c);
   } else {
-    using V = typename L::V;
-    V ph, pl;
+    typename L::V ph, pl;
     dekker_product<L>(a, b, ph, pl);
-    const V sh = L::add(c, ph);
-    const V sl = fast_sum_error<L>(c, ph, sh);
-    const V t = L::add(sl, pl);
-    const V zero = L::set(0.0);
-    if (L::any(L::both(L::short_significand(t), L::ne(t, zero)))) {
-      return rounded_through_odd<L>(sh, sl, pl);
-    }
-    return L::select(L::eq(t, zero), sh, L::add(sh, t));
+    const typename L::V sh = L::add(c, ph);
+    return nearest_unless_midpoint<L, false>(ph, sh, fast_sum_error<L>(c, ph, sh), pl);
   }
 }
 

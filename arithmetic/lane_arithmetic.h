@@ -57,13 +57,13 @@ struct LaneArithmetic {
         hn::VecFromMask(di, hn::Lt(hn::Xor(u, hn::BitCast(di, e)), hn::Zero(di)));
     return hn::BitCast(D(), hn::Or(hn::Sub(u, hn::And(toward_zero, s)), s));
   }
-  // Where v's significand is 1 or 1.5 (all but the first bit of its field
-  // zero): v is a power of two, or 1.5 times one, or a zero.
+  // Where all but the first two bits of v's significand field are zero: v
+  // is 1, 1.25, 1.5 or 1.75 times a power of two, or a zero.
   static M short_significand(V v) {
     namespace hn = hwy::HWY_NAMESPACE;
     using DI = hn::RebindToSigned<D>;
     const DI di;
-    const auto field = hn::And(hn::BitCast(di, v), hn::Set(di, 0x0007FFFFFFFFFFFF));
+    const auto field = hn::And(hn::BitCast(di, v), hn::Set(di, 0x0003FFFFFFFFFFFF));
     return hn::RebindMask(D(), hn::Eq(field, hn::Zero(di)));
   }
   // a*b + c rounded once: the instruction where the target has it, else the

@@ -243,12 +243,10 @@ TAVRIN_LAYER_BITS_ARE(kCircularLinear, 0x3E40000000000000u);
 // operation's emulation is emitted for scalar code there).
 #if !defined(HWY_NAMESPACE)
 struct ScalarLanes : tavrin_fused::ScalarBits {
-  // The quiet comparisons: a NaN operand gives false without the invalid
-  // flag that the relational operators raise.
-  static bool lt(double a, double b) { return std::isless(a, b); }
+  // The quiet comparisons (lt is the ground floor's): a NaN operand gives
+  // false without the invalid flag that the relational operators raise.
   static bool le(double a, double b) { return std::islessequal(a, b); }
   static bool gt(double a, double b) { return std::isgreater(a, b); }
-  static double abs(double v) { return std::fabs(v); }
   static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
   static bool all(bool m) { return m; }
   // a*b + c rounded once (fused.h): the instruction where this compilation
