@@ -43,17 +43,29 @@ struct LaneArithmetic {
   static bool any(M m) { return !hwy::HWY_NAMESPACE::AllFalse(D(), m); }
   static bool all(M m) { return hwy::HWY_NAMESPACE::AllTrue(D(), m); }
   // Where t's significand is even and e is not zero, the double next to t
-  // toward t + e (the step of rounding to odd; t is not zero there).
+  // toward t + e (the step of rounding to odd; t is not zero there): with s
+  // = 1 where e is not zero, the pattern u - s where e points toward zero
+  // (u and e of opposite signs), else u, then its last bit set; an odd u
+  // stays as it is either way.
   static V odd_toward(V t, V e) {
     namespace hn = hwy::HWY_NAMESPACE;
     using DI = hn::RebindToSigned<D>;
     const DI di;
     const auto u = hn::BitCast(di, t);
-    const auto toward_zero = hn::Lt(hn::Xor(u, hn::BitCast(di, e)), hn::Zero(di));
-    const auto step = hn::IfThenElse(toward_zero, hn::Set(di, -1), hn::Set(di, 1));
-    const auto even = hn::RebindMask(D(), hn::Not(hn::TestBit(u, hn::Set(di, 1))));
-    const M move = hn::And(even, hn::Ne(e, hn::Zero(D())));
-    return hn::IfThenElse(move, hn::BitCast(D(), hn::Add(u, step)), t);
+    const auto s =
+        hn::And(hn::BitCast(di, hn::VecFromMask(D(), hn::Ne(e, hn::Zero(D())))), hn::Set(di, 1));
+    const auto toward_zero =
+        hn::VecFromMask(di, hn::Lt(hn::Xor(u, hn::BitCast(di, e)), hn::Zero(di)));
+    return hn::BitCast(D(), hn::Or(hn::Sub(u, hn::And(toward_zero, s)), s));
+  }
+  // Where all but the first two bits of v's significand field are zero: v
+  // is 1, 1.25, 1.5 or 1.75 times a power of two, or a zero.
+  static M short_significand(V v) {
+    namespace hn = hwy::HWY_NAMESPACE;
+    using DI = hn::RebindToSigned<D>;
+    const DI di;
+    const auto field = hn::And(hn::BitCast(di, v), hn::Set(di, 0x0003FFFFFFFFFFFF));
+    return hn::RebindMask(D(), hn::Eq(field, hn::Zero(di)));
   }
   // a*b + c rounded once: the instruction where the target has it, else the
   // emulation (fused.h), which gives its bits on the operands named there.

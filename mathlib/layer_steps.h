@@ -243,17 +243,12 @@ TAVRIN_LAYER_BITS_ARE(kCircularLinear, 0x3E40000000000000u);
 // operation's emulation is emitted for scalar code there).
 #if !defined(HWY_NAMESPACE)
 struct ScalarLanes : tavrin_fused::ScalarBits {
-  // The quiet comparisons: a NaN operand gives false without the invalid
-  // flag that the relational operators raise.
-  static bool lt(double a, double b) { return std::isless(a, b); }
+  // The quiet comparisons (lt is the ground floor's): a NaN operand gives
+  // false without the invalid flag that the relational operators raise.
   static bool le(double a, double b) { return std::islessequal(a, b); }
   static bool gt(double a, double b) { return std::isgreater(a, b); }
-  static bool both(bool m, bool n) { return m && n; }
-  static bool either(bool m, bool n) { return m || n; }
-  static double abs(double v) { return std::fabs(v); }
   static double sqrt(double v) { return std::sqrt(v); }
   static double copysign(double magnitude, double sign) { return std::copysign(magnitude, sign); }
-  static bool any(bool m) { return m; }
   static bool all(bool m) { return m; }
   // a*b + c rounded once (fused.h): the instruction where this compilation
   // has one, else its exact emulation.
@@ -331,6 +326,13 @@ namespace TAVRIN_LAYER_STEPS_NAMESPACE {
 // The rounding error of a sum and the exact product (fused.h).
 using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::exact_product;
 using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::sum_error;
+// The fused operation where its operands' ranges are known (fused.h): the
+// same bits as L::fma, cheaper where the kit emulates it.
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_exact_product;
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_exact_result;
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_integer_times;
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_sum_larger;
+using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::fma_to_integer;
 
 // c0 + c1 z + ... + c(N-1) z^(N-1), N = 7 or 8, by Estrin's scheme: pairs
 // c_i + c_(i+1) z (c6 alone where N = 7), combined with z^2 and z^4, each
@@ -339,25 +341,31 @@ using tavrin_fused::TAVRIN_LAYER_STEPS_NAMESPACE::sum_error;
 // use here, so that their roundings stay well under the leading one's. The
 // fused operands: z, z^2 and z^4 at least 2^-504 (z is a square of at least
 // 2^-126, or 0) and at most 1, every partial sum at most 2.
+// In every step the sum is the larger (fma_sum_larger): each use has |c[i+1]|
+// <= |c[i]|/3 (the least ratio, exp's 1/6 over 1/2) and z <= 1, so that
+// |z c[i+1]| <= |c[i]|/3 with each pair between 2/3 and 4/3 of its first
+// coefficient; then |z^2 p67| <= (4/3)|c6| < (2/3)|c4| <= |p45| and |z^4
+// (p45 + z^2 p67)| <= 2|c4| < (2/3)|c0| <= |p01|.
 template <class L, std::size_t N>
 TAVRIN_LAYER_INLINE typename L::V estrin(typename L::V z, const double (&c)[N]) {
   static_assert(N == 7 || N == 8, "seven or eight coefficients");
   using V = typename L::V;
   const V z2 = L::mul(z, z);
   const V z4 = L::mul(z2, z2);
-  const V p01 = L::fma(z, L::set(c[1]), L::set(c[0]));
-  const V p23 = L::fma(z, L::set(c[3]), L::set(c[2]));
-  const V p45 = L::fma(z, L::set(c[5]), L::set(c[4]));
+  const V p01 = fma_sum_larger<L>(z, L::set(c[1]), L::set(c[0]));
+  const V p23 = fma_sum_larger<L>(z, L::set(c[3]), L::set(c[2]));
+  const V p45 = fma_sum_larger<L>(z, L::set(c[5]), L::set(c[4]));
   V p67 = L::set(c[6]);
-  if constexpr (N == 8) p67 = L::fma(z, L::set(c[N - 1]), p67);
-  return L::fma(z4, L::fma(z2, p67, p45), L::fma(z2, p23, p01));
+  if constexpr (N == 8) p67 = fma_sum_larger<L>(z, L::set(c[N - 1]), p67);
+  return fma_sum_larger<L>(z4, fma_sum_larger<L>(z2, p67, p45), fma_sum_larger<L>(z2, p23, p01));
 }
 
 // The odd series r + sign r^3/6 + r^5 P(z) of r = rh + rl (sin r for sign
 // = -1, sinh for +1), given rh^2 = z + zl exactly, with r^3/6 in
 // double-double: z rh = c + cl exactly, so that r^3 = c + (cl + zl rh + 3 z
 // rl) to 2^-100 of it; c/6 = B + (c - 6B)/6 with B rounded and c - 6B exact
-// (one fused operation: it is a few ulps of c and a multiple of 2 ulp(B));
+// (one fused operation, fma_exact_result: it is a few ulps of c and a
+// multiple of 2 ulp(B), and 6B is within a factor 2 of c);
 // rh + sign B by Fast2Sum (|B| < |rh|/6); r^5 P = c z P fused with the low
 // parts, P by Estrin's scheme. The fused operands: rh 0 or at least 2^-63
 // (rh^2 >= 2^-126) and below 1, rl below 2^-52 rh.
@@ -369,7 +377,8 @@ TAVRIN_LAYER_INLINE typename L::V odd_series(typename L::V rh, typename L::V rl,
   exact_product<L>(z, rh, c, cl);
   const V cube_low = L::add(cl, L::fma(zl, rh, L::mul(L::mul(z, L::set(3.0)), rl)));
   const V b = L::mul(c, L::set(kInvFact3));
-  const V b_low = L::mul(L::add(L::fma(b, L::set(-6.0), c), cube_low), L::set(kInvFact3));
+  const V b_low =
+      L::mul(L::add(fma_exact_result<L>(b, L::set(-6.0), c), cube_low), L::set(kInvFact3));
   const V sb = kSign < 0 ? L::neg(b) : b;
   const V s = L::add(rh, sb);
   const V s_low = L::add(L::sub(rh, s), sb);
@@ -414,14 +423,17 @@ template <class L>
 TAVRIN_LAYER_INLINE void exp_parts_of(typename L::V x, typename L::V& th, typename L::V& tail,
                                       typename L::V& z) {
   using V = typename L::V;
-  z = L::fma(x, L::set(kInvLn2Over16), L::set(kShifter));
+  // |x 16/ln2| <= 17220 (fma_to_integer's range); kd C_high is exact; kd is
+  // an integer below 2^15 (fma_integer_times); |r^2 poly| < |r|/80.
+  z = fma_to_integer<L>(x, L::set(kInvLn2Over16), L::set(kShifter));
   // -kd, exactly (z and kShifter are within a factor 2: Sterbenz); +0 where
   // kd is 0, which leaves r = x as -0 would for every x but 0, and x = 0
   // only stands in for lanes whose results are selected apart.
   const V nkd = L::sub(L::set(kShifter), z);
-  const V r = L::fma(nkd, L::set(kLn2Over16Low), L::fma(nkd, L::set(kLn2Over16High), x));
+  const V r = fma_integer_times<L>(nkd, kLn2Over16Low,
+                                   fma_exact_product<L>(nkd, L::set(kLn2Over16High), x));
   const V poly = estrin<L>(r, {kExp2, kExp3, kExp4, kExp5, kInvFact6, kInvFact7, kInvFact8});
-  const V p = L::fma(L::mul(r, r), poly, r);
+  const V p = fma_sum_larger<L>(L::mul(r, r), poly, r);
   th = L::lookup(kExp2High, z);
   tail = L::fma(th, p, L::lookup(kExp2Low, z));
 }
@@ -691,11 +703,12 @@ template <class L>
 TAVRIN_LAYER_INLINE void reduce_short(typename L::V x, typename L::V k, typename L::V& rh,
                                       typename L::V& rl) {
   using V = typename L::V;
+  // k C1 is exact, and k an integer below 2^20 (fma_integer_times).
   const V nk = L::neg(k);
-  const V y = L::fma(nk, L::set(kHalfPi1), x);
+  const V y = fma_exact_product<L>(nk, L::set(kHalfPi1), x);
   const V p2 = L::mul(k, L::set(kHalfPi2));
   const V h = L::sub(y, p2);
-  const V l = L::fma(nk, L::set(kHalfPi3Full), L::sub(L::sub(y, h), p2));
+  const V l = fma_integer_times<L>(nk, kHalfPi3Full, L::sub(L::sub(y, h), p2));
   rh = L::add(h, l);
   rl = L::add(L::sub(h, rh), l);
 }
@@ -712,14 +725,15 @@ template <class L>
 TAVRIN_LAYER_INLINE void reduce_precise(typename L::V x, typename L::V k, typename L::V& rh,
                                         typename L::V& rl) {
   using V = typename L::V;
-  const V r0 = L::fma(L::neg(k), L::set(kHalfPi1), x);
+  // k C1 is exact, and k an integer below 2^20 (fma_integer_times).
+  const V r0 = fma_exact_product<L>(L::neg(k), L::set(kHalfPi1), x);
   const V p2 = L::mul(k, L::set(kHalfPi2));
   const V r1 = L::sub(r0, p2);
   const V e1 = sum_error<L>(r0, L::neg(p2), r1);
   const V p3 = L::mul(k, L::set(kHalfPi3));
   const V r2 = L::sub(r1, p3);
   const V e2 = sum_error<L>(r1, L::neg(p3), r2);
-  const V t = L::fma(L::neg(k), L::set(kHalfPi4), L::add(e1, e2));
+  const V t = fma_integer_times<L>(L::neg(k), kHalfPi4, L::add(e1, e2));
   rh = L::add(r2, t);
   rl = sum_error<L>(r2, t, rh);
 }
@@ -786,7 +800,8 @@ TAVRIN_LAYER_INLINE void circular_reduction(typename L::V x, typename L::V& rh, 
   const M medium = L::both(L::lt(ax, L::set(kMediumLimit)), L::le(L::set(kCircularLinear), ax));
   ordinary = L::all(medium);
   const V xm = ordinary ? x : L::select(medium, x, L::set(0.0));
-  V k = L::sub(L::fma(xm, L::set(kTwoOverPi), L::set(kShifter)), L::set(kShifter));
+  // |xm 2/pi| < 2^20: fma_to_integer's range.
+  V k = L::sub(fma_to_integer<L>(xm, L::set(kTwoOverPi), L::set(kShifter)), L::set(kShifter));
   reduce_medium<L>(xm, k, rh, rl);
   const M beyond = L::lt(L::set(kQuarterPiBeyond), L::abs(rh));
   if (L::any(beyond)) {

@@ -5,7 +5,10 @@
 // x86's SSE2 to SSE4 targets, the instruction on the others), over random
 // operands of the kernels' ranges and of the whole range the emulation
 // holds, and over the cases that break a plain product and sum: ties,
-// cancellation, subnormal results, results near 2^1023, signed zeros.
+// cancellation, subnormal results, results near 2^1023, signed zeros; and
+// the emulations for known operand ranges, each over its own range.
+#include "fused.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -246,6 +249,165 @@ TEST(FusedMultiplyAdd, EveryKitGivesTheInstructionsBits) {
       same = same && diff.empty();
     });
     ASSERT_TRUE(same);
+  }
+}
+
+// ---- the emulations for known operand ranges --------------------------------
+
+namespace fused = tavrin_fused::scalar;
+using tavrin_fused::ScalarBits;
+
+// 1.5 * 2^52, the shifter whose ulp is 1.
+constexpr double kShifter = 0x1.8p+52;
+
+// One operation over its stated range: a generator of operands in it, and
+// the operation's emulation on one double.
+struct RangedOperation {
+  const char* name;
+  void (*operands)(SplitMix64& rng, double& a, double& b, double& c);
+  double (*op)(double a, double b, double c);
+};
+
+const RangedOperation kRanged[] = {
+    {"fma_sum_larger: |c| >= 2|a*b| (polynomial steps, midpoints of c + a*b, a*b = 0)",
+     [](SplitMix64& rng, double& a, double& b, double& c) {
+       a = with_sign(rng, random_in_binade(rng, -400 + static_cast<int>(rng.next() % 800)));
+       b = with_sign(rng, random_in_binade(rng, -400 + static_cast<int>(rng.next() % 800)));
+       if (std::ilogb(a) + std::ilogb(b) < -960) b = std::ldexp(b, 500);
+       const double p = std::fabs(a * b);
+       switch (rng.next() % 4) {
+         case 0:  // c from twice a*b to 2^70 times it
+           c = with_sign(rng,
+                         std::ldexp(p, 1 + static_cast<int>(rng.next() % 70)) * (1.0 + rng.unit()));
+           break;
+         case 1:  // |c| the double just above 2|a*b|, or 2|a*b| where a*b is a double
+           c = with_sign(rng, std::nextafter(2.0 * p, HUGE_VAL));
+           if (rng.next() & 1) {
+             a = static_cast<double>(rng.next() % (1u << 26));
+             c = with_sign(rng, 2.0 * std::fabs(a * b));
+           }
+           break;
+         case 2: {  // c + a*b near a midpoint: a*b of 27 + 27 bits
+           a = static_cast<double>((rng.next() % (1u << 26)) | (1u << 26) | 1u);
+           b = with_sign(rng, std::ldexp(static_cast<double>((rng.next() % (1u << 26)) | 1u),
+                                         -110 + static_cast<int>(rng.next() % 40)));
+           c = with_sign(rng, std::ldexp(1.0 + rng.unit(), std::ilogb(a * b) + 2 +
+                                                               static_cast<int>(rng.next() % 60)));
+           if (rng.next() & 1) {
+             // a*b = h (1 - j^2 2^-54), h half an ulp of c: t rounds onto h.
+             const double j = static_cast<double>(1 + rng.next() % 1024);
+             a = 1.0 + j * 0x1p-27;
+             b = with_sign(rng, std::ldexp(1.0 - j * 0x1p-27, std::ilogb(c) - 53));
+           }
+           break;
+         }
+         default:  // a zero product
+           a = with_sign(rng, 0.0);
+           c = with_sign(rng, (rng.next() & 1) ? 0.0 : random_in_binade(rng, -20));
+           break;
+       }
+     },
+     [](double a, double b, double c) { return fused::fma_sum_larger<ScalarBits>(a, b, c); }},
+    {"fma_exact_product: a*b a double (k C1 of the reductions)",
+     [](SplitMix64& rng, double& a, double& b, double& c) {
+       a = with_sign(rng, static_cast<double>(rng.next() % (1u << 20)));
+       b = with_sign(rng, std::ldexp(static_cast<double>(rng.next() % (1ull << 33)),
+                                     -32 - static_cast<int>(rng.next() % 80)));
+       c = (rng.next() & 1)
+               ? -(a * b) + with_sign(rng, random_in_binade(rng, -60))
+               : with_sign(rng, random_in_binade(rng, static_cast<int>(rng.next() % 21)));
+     },
+     [](double a, double b, double c) { return fused::fma_exact_product<ScalarBits>(a, b, c); }},
+    {"fma_exact_result: c - k (c/k rounded), k = 3 or 6 (the cube's remainder), and zeros",
+     [](SplitMix64& rng, double& a, double& b, double& c) {
+       c = with_sign(rng, random_in_binade(rng, -900 + static_cast<int>(rng.next() % 1800)));
+       if (rng.next() % 16 == 0) c = with_sign(rng, 0.0);
+       b = (rng.next() & 1) ? -6.0 : -3.0;
+       a = c / -b;
+     },
+     [](double a, double b, double c) { return fused::fma_exact_result<ScalarBits>(a, b, c); }},
+    {"fma_integer_times: an integer |k| <= 2^26 times a double (cancellations included)",
+     [](SplitMix64& rng, double& a, double& b, double& c) {
+       a = with_sign(rng, static_cast<double>(rng.next() % ((1u << 26) + 1)));
+       b = with_sign(rng, random_in_binade(rng, -900 + static_cast<int>(rng.next() % 1800)));
+       const double p = a * b;
+       switch (rng.next() % 3) {
+         case 0:  // c near -k*b: the sum cancels
+           c = -p;
+           for (int s = static_cast<int>(rng.next() % 5); s > 0; --s) {
+             c = std::nextafter(c, (rng.next() & 1) ? -HUGE_VAL : HUGE_VAL);
+           }
+           break;
+         case 1:  // c of any size about k*b's
+           c = with_sign(rng, std::ldexp(1.0 + rng.unit(), std::ilogb(p == 0.0 ? 1.0 : p) - 80 +
+                                                               static_cast<int>(rng.next() % 160)));
+           break;
+         default:  // c a tie of k*b's last place
+           c = with_sign(rng, std::ldexp(1.0, std::ilogb(p == 0.0 ? 1.0 : p) - 53));
+           break;
+       }
+       if (std::fabs(c) >= 0x1p1020 || std::fabs(p) >= 0x1p1020) c = 0.0;
+       if (p != 0.0 && std::fabs(p) < 0x1p-960) a = 0.0;
+     },
+     [](double a, double b, double c) { return fused::fma_integer_times<ScalarBits>(a, b, c); }},
+    {"fma_to_integer: a*b + 1.5*2^52, |a*b| < 2^50, a*b rounding onto half-integers",
+     [](SplitMix64& rng, double& a, double& b, double& c) {
+       b = with_sign(rng, random_in_binade(rng, -10 + static_cast<int>(rng.next() % 20)));
+       const double h = static_cast<double>(rng.next() % (1ull << 40)) + 0.5;
+       const double scale = std::ldexp(1.0, -static_cast<int>(rng.next() % 40));
+       // a*b near the half-integer h scale: rounded, often h scale itself.
+       a = with_sign(rng, h * scale / b);
+       if (std::fabs(a * b) >= 0x1p50) a = 1.0;
+       c = kShifter;
+     },
+     [](double a, double b, double c) { return fused::fma_to_integer<ScalarBits>(a, b, c); }},
+};
+
+// Hand rows at the edges of the ranges, whose plain product and sum differ
+// from the fused result.
+struct RangedRow {
+  std::size_t operation;  // index into kRanged
+  double a, b, c;
+  const char* why;
+};
+const RangedRow kRangedRows[] = {
+    {0, 0x1.0000002p+0, 0x1.0000004p-53, 1.0,
+     "1 + 2^-53 (1 + 2^-26 + 2^-27 + 2^-53), just above half c's ulp: up"},
+    {0, 0x1.0000002p+0, 0x1.ffffffcp-54, 0x1.0000000000001p+0,
+     "c + 2^-53 (1 - 2^-54): t rounds onto half c's ulp, a midpoint the exact sum is below"},
+    {0, 0x1.0000000000001p+0, 0x1.ffffffffffffep-1, 2.0,
+     "|c| = 2 > 2|a*b| = 2 - 2^-103: c + a*b = 3 - 2^-104"},
+    {0, 0.0, -1.0, -0.0, "a zero product: -0 + -0 is -0"},
+    {1, 1048575.0, -0x1.921fb544p+0, 0x1.921fb1ab7e5b0p+20, "k C1 nearly cancelling x"},
+    {2, 0x1.5555555555555p-3, -6.0, 1.0, "1 - 6 (1/6 rounded) = -2^-54, exact"},
+    {3, 67108864.0, 0x1.fffffffffffffp-1, -67108864.0, "k = 2^26 against c = -k"},
+    {3, -3.0, 0x1.5555555555555p-2, 1.0, "1 - 3 (1/3 rounded) = 2^-54, exact"},
+    {3, 1048577.0, 0x1.3198a2e037073p-69, -0x1.3198a4ae6ce4ap-49, "k C3 against a c of its size"},
+    {4, 0x1.0000000000001p-1, 0x1.fffffffffffffp+0, kShifter,
+     "a*b = 1 + 2^-53 - 2^-105: to 1, not a tie"},
+    {4, 0x1.8000000000001p+0, 1.0, kShifter, "1.5 + 2^-52: to 2, the plain sum too"},
+    {4, 0x1.e7f9c1e980fa9p-3, 0x1.71547652b82fep+4, kShifter,
+     "x 16/ln2 = 5.5 - 2.1e-17, rounded to 5.5: to 5, where the plain sum's tie goes to 6"},
+};
+
+TEST(FusedMultiplyAdd, EachRangedEmulationGivesTheInstructionsBits) {
+  for (const RangedRow& r : kRangedRows) {
+    SCOPED_TRACE(r.why);
+    EXPECT_SAME_BITS(reference_fma(r.a, r.b, r.c), kRanged[r.operation].op(r.a, r.b, r.c));
+  }
+  SplitMix64 rng(20270104);
+  for (const RangedOperation& o : kRanged) {
+    for (std::size_t i = 0; i < kRandomOperands / 4; ++i) {
+      double a, b, c;
+      o.operands(rng, a, b, c);
+      const double want = reference_fma(a, b, c);
+      const double got = o.op(a, b, c);
+      if (bits_of(got) != bits_of(want)) {
+        ADD_FAILURE() << o.name << ": " << std::hexfloat << "fma(" << a << ", " << b << ", " << c
+                      << ") = " << got << ", not " << want;
+        break;
+      }
+    }
   }
 }
 

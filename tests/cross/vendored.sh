@@ -47,6 +47,7 @@ $cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/arithmetic" -I"$src
   -c "$src/tests/repro/digest_layer.cpp"
 # The sources without the backstop: a copy beside them of the header that
 # holds it, with the pragmas removed, which their quoted include finds first.
+rm -rf "$out/without"
 mkdir -p "$out/without"
 sources=(complex/tavrin_subr.cpp complex/batch.cpp functions/tavrin_complex.cpp functions/batch.cpp
   mathlib/reduce_large.cpp mathlib/layer_tables.cpp functions/cis.cpp functions/cabs_arrays.cpp)
