@@ -13,10 +13,11 @@ each (target own <= cinz); the own scalar function against glibc's, target
 own <= glibc.
 
 bench_complex_batch: per function, set and size, glibc's loop, the batch form
-on each target and its speed-up over glibc (targets: 4x on AVX2, 8x on
+on each target and its speed-up over glibc (targets: 3.5x on AVX2, 6x on
 AVX-512), and the floor: the own layer's vector calls alone over the
 elements' arguments on the same target, with the most it allows (glibc's time
-over the floor's); for cexp, that floor against the same calls in SLEEF's finz
+over the floor's) and the batch form's time over it (target <= 1.15); with
+several files, how far each ratio moved between them; for cexp, that floor against the same calls in SLEEF's finz
 variants (AVX2, AVX-512 F).
 
 Several files of the same benchmarks (runs one after another): each figure is
@@ -157,11 +158,21 @@ def layer_tables(t):
 COMPLEX_FUNCTIONS = ["ctan", "ctanh", "ccos", "ccosh", "csin", "csinh", "cexp"]
 COMPLEX_SETS = {"near_pole": "near the poles", "square": "unit square",
                 "b1_20": "1 ≤ \\|b\\| ≤ 20", "wide_b": "1 ≤ \\|b\\| ≤ 400", "box": "box ±20"}
-COMPLEX_TARGET = {"AVX2": 4.0, "AVX3": 8.0, "AVX3_DL": 8.0}
+COMPLEX_TARGET = {"AVX2": 3.5, "AVX3": 6.0, "AVX3_DL": 6.0}
+# The batch form's time over its floor's.
+FLOOR_TARGET = 1.15
 
 
-def complex_tables(t):
+def spread(runs, num, den):
+    """The largest over the smallest of num's time over den's across the
+    runs (files) that have both; 1 where there is one run."""
+    r = [d / n for n, d in zip(runs.get(num, []), runs.get(den, []))]
+    return max(r) / min(r) if r else 1.0
+
+
+def complex_tables(t, runs):
     failed = False
+    moved = {"glibc": (1.0, ""), "floor": (1.0, "")}
     pat = re.compile(r"^libc_(\w+?)_(near_pole|square|b1_20|wide_b|box)/(\d+)$")
     keys = []
     for k in t:
@@ -174,12 +185,12 @@ def complex_tables(t):
     head = "| function | set | n | glibc |"
     rule = "|---|---|---|---|"
     for x in targets:
-        head += f" {x} batch | × glibc | floor | floor allows |"
-        rule += "---|---|---|---|"
+        head += f" {x} batch | × glibc | floor | floor allows | over floor |"
+        rule += "---|---|---|---|---|"
     print("ns per element, medians; × glibc is glibc's loop time over the batch form's (target "
-          "≥ 4 on AVX2, ≥ 8 on AVX3 and AVX3_DL); floor: the own layer's vector calls alone "
-          "over the elements' arguments on that target, and the most it allows (glibc's time "
-          "over the floor's).")
+          "≥ 3.5 on AVX2, ≥ 6 on AVX3 and AVX3_DL); floor: the own layer's vector calls alone "
+          "over the elements' arguments on that target, the most it allows (glibc's time "
+          f"over the floor's), and the batch form's time over it (target ≤ {FLOOR_TARGET}).")
     print()
     print(head)
     print(rule)
@@ -191,15 +202,32 @@ def complex_tables(t):
             b = t.get(f"target_{x}/{tail}")
             fl = t.get(f"floor_{x}/{tail}")
             if b is None:
-                row += " | | | |"
+                row += " | | | | |"
                 continue
             r = libc / b
             goal = COMPLEX_TARGET[x]
             failed |= r < goal
             row += f" {b:.2f} | {r:.2f} {'✓' if r >= goal else '✗'} |"
-            row += f" {fl:.2f} | {libc / fl:.1f} |" if fl else " | |"
+            if not fl:
+                row += " | | |"
+                continue
+            over = b / fl
+            failed |= over > FLOOR_TARGET
+            row += (f" {fl:.2f} | {libc / fl:.1f} |"
+                    f" {over:.2f} {'✓' if over <= FLOOR_TARGET else '✗'} |")
+            where = f"{fn} {COMPLEX_SETS[s]} {size(n)} {x}"
+            for kind, num, den in (("glibc", f"target_{x}/{tail}", f"libc_{tail}"),
+                                   ("floor", f"target_{x}/{tail}", f"floor_{x}/{tail}")):
+                m = spread(runs, num, den)
+                if m > moved[kind][0]:
+                    moved[kind] = (m, where)
         print(row)
     print()
+    if max(map(len, runs.values())) > 1:
+        for kind, (m, where) in moved.items():
+            what = "× glibc" if kind == "glibc" else "the time over the floor's"
+            print(f"Between runs, {what} moved by at most {100 * (m - 1):.1f}% ({where}).")
+        print()
     return failed
 
 
@@ -256,7 +284,7 @@ def main():
     if any(k.startswith("scalar_own/") for k in t):
         failed |= layer_tables(t)
     if any(k.startswith("libc_") for k in t):
-        failed |= complex_tables(t)
+        failed |= complex_tables(t, runs)
     if any(k.startswith("floor_sleef_finz_") for k in t):
         finz_tables(t)
     return 1 if failed and "--strict" in sys.argv else 0

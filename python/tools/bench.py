@@ -2,7 +2,8 @@
 """The ufuncs against numpy's own (np.tan, ... : loops over the C library's
 scalar functions) on fresh arguments: for each function, set and dtype,
 --repeat arrays of --count elements drawn before the timing, each timed once
-through tavrin and once through numpy (out= preallocated), and the medians.
+through tavrin and once through numpy (out= preallocated, the two in an order
+drawn per repetition), and the medians.
 
     python3 python/tools/bench.py [--target AVX2] [--count 1000000] [--repeat 11]
     python3 python/tools/bench.py --small [--target AVX2]
@@ -25,6 +26,7 @@ Prints a Markdown table, ns per element and the speed-up over numpy.
 import argparse
 import ctypes
 import platform
+import random
 import statistics
 import sys
 import time
@@ -141,10 +143,14 @@ def main():
         return
     print(f"CPU: {cpu_name()}; target: {tavrin.batch_target()}; numpy {np.__version__}; "
           f"{args.count} fresh elements per array, medians of {args.repeat}\n")
+    # The speed-up over numpy aimed at: 4 on AVX-512, 3 on the narrower targets.
+    goal = 4.0 if tavrin.batch_target().startswith("AVX3") else 3.0
+    print(f"× numpy: numpy's median time over tavrin's (target ≥ {goal:g})\n")
     print("| function | set | complex128 ns: tavrin / numpy | × numpy "
           "| complex64 ns: tavrin / numpy | × numpy |")
     print("|---|---|---|---|---|---|")
     seed = 1
+    order = random.Random(seed)
     with np.errstate(all="ignore"):
         for name in NAMES:
             for region in sets_of(name):
@@ -153,15 +159,19 @@ def main():
                     ours, theirs = [], []
                     out = np.empty(args.count, dtype)
                     for _ in range(args.repeat):
-                        z = draw(name, region, args.count, seed).astype(dtype)
-                        seed += 1
-                        ours.append(seconds(getattr(tavrin, name), z, out))
-                        z = draw(name, region, args.count, seed).astype(dtype)
-                        seed += 1
-                        theirs.append(seconds(NUMPY[name], z, out))
+                        # Which of the two runs first is drawn per
+                        # repetition, so that neither always follows the
+                        # other's traffic through the caches.
+                        pair = [(ours, getattr(tavrin, name)), (theirs, NUMPY[name])]
+                        order.shuffle(pair)
+                        for times, f in pair:
+                            z = draw(name, region, args.count, seed).astype(dtype)
+                            seed += 1
+                            times.append(seconds(f, z, out))
                     t, u = statistics.median(ours), statistics.median(theirs)
                     ns = 1e9 / args.count
-                    cells += [f"{t * ns:.2f} / {u * ns:.2f}", f"{u / t:.2f}"]
+                    mark = "✓" if u / t >= goal else "✗"
+                    cells += [f"{t * ns:.2f} / {u * ns:.2f}", f"{u / t:.2f} {mark}"]
                 print(f"| {name} | {markdown(region)} | " + " | ".join(cells) + " |")
 
 
