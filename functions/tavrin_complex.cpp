@@ -446,3 +446,10 @@ extern "C" complex tavrin_cexp(complex z) {
   const RoundToNearest nearest;
   return exp_parts(z.real(), z.imag());
 }
+
+// tavrin_carg: atan2(Im z, Re z) by the layer (mathlib/layer_atan.h over the
+//   own layer). Special values and flags: _atan2's, C17 F.10.1.4.
+extern "C" double tavrin_carg(complex z) {
+  const RoundToNearest nearest;
+  return _atan2(z.imag(), z.real());
+}

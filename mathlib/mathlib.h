@@ -12,6 +12,10 @@
 // _sin and _cos take any double: +-0 -> +-0 and 1, +-inf and NaN -> NaN.
 // _sincos(x, s, c) stores _sin(x) through s and _cos(x) through c, or values
 // of the same accuracy (the C library's or SLEEF's own sincos).
+//
+// _atan and _atan2 are the arctangent and the angle of (x, y) in [-pi, pi],
+// with C's special values (atan2(+-0, -0) = +-pi, atan2(+-inf, +-inf) =
+// +-pi/4 or +-3pi/4, ...), which tavrin_carg relies on.
 #ifndef TAVRIN_SUBR_MATHLIB_H
 #define TAVRIN_SUBR_MATHLIB_H
 
@@ -25,6 +29,8 @@ double _sinh(double x);
 double _sin(double x);
 double _cos(double x);
 void _sincos(double x, double *sin_out, double *cos_out);
+double _atan(double x);
+double _atan2(double y, double x);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The library's own math layer: _exp, _cosh, _sinh, _sin, _cos and _sincos
-// from the templates of layer_steps.h on one double. The batch kernels run
+// from the templates of layer_steps.h on one double, _atan and _atan2 from
+// those of layer_atan.h (in round to nearest whatever the caller's mode). The batch kernels run
 // the same templates on vectors, so every target gives these bits; they are
 // the same on every architecture, with every compiler and C library.
 // With Highway the scalar functions are compiled once per target, as the
@@ -16,6 +17,7 @@
 #ifndef HWY_NAMESPACE
 // Read once, before foreach_target.h's loop re-reads this file: the scalar
 // kit and the scalar code's templates (the loop's passes take the targets').
+#include "layer_atan.h"
 #include "layer_steps.h"
 #endif
 
@@ -28,6 +30,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "layer_atan.h"          // the arctangents, for the target being compiled
 #include "layer_scalar_lanes.h"  // the scalar kit for the target being compiled
 
 HWY_BEFORE_NAMESPACE();
@@ -44,6 +47,8 @@ double CosOne(double x) { return cos<L>(x); }
 void SincosOne(double x, double* s, double* c) { sincos<L>(x, *s, *c); }
 void CoshSinhOne(double x, double* c, double* s) { cosh_sinh<L>(x, *c, *s); }
 double FmaOne(double a, double b, double c) { return L::fma(a, b, c); }
+double AtanOne(double x) { return atan<L>(x); }
+double Atan2One(double y, double x) { return atan2<L>(y, x); }
 
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin_layer
@@ -59,6 +64,8 @@ HWY_EXPORT(CosOne);
 HWY_EXPORT(SincosOne);
 HWY_EXPORT(CoshSinhOne);
 HWY_EXPORT(FmaOne);
+HWY_EXPORT(AtanOne);
+HWY_EXPORT(Atan2One);
 }  // namespace tavrin_layer
 
 using namespace tavrin_layer;
@@ -75,6 +82,14 @@ extern "C" void tavrin_layer_cosh_sinh(double x, double* cosh_out, double* sinh_
 }
 extern "C" double tavrin_layer_fma(double a, double b, double c) {
   return HWY_DYNAMIC_DISPATCH(FmaOne)(a, b, c);
+}
+extern "C" double _atan(double x) {
+  const tavrin::RoundToNearest nearest;
+  return HWY_DYNAMIC_DISPATCH(AtanOne)(x);
+}
+extern "C" double _atan2(double y, double x) {
+  const tavrin::RoundToNearest nearest;
+  return HWY_DYNAMIC_DISPATCH(Atan2One)(y, x);
 }
 #endif  // HWY_ONCE
 
@@ -96,6 +111,14 @@ extern "C" void tavrin_layer_cosh_sinh(double x, double *cosh_out, double *sinh_
 }
 extern "C" double tavrin_layer_fma(double a, double b, double c) {
   return ScalarLanes::fma(a, b, c);
+}
+extern "C" double _atan(double x) {
+  const tavrin::RoundToNearest nearest;
+  return steps::atan<ScalarLanes>(x);
+}
+extern "C" double _atan2(double y, double x) {
+  const tavrin::RoundToNearest nearest;
+  return steps::atan2<ScalarLanes>(y, x);
 }
 
 #endif  // TAVRIN_SUBR_HAVE_HWY

@@ -23,6 +23,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "layer_atan.h"   // the arctangents, for the target being compiled
 #include "layer_lanes.h"  // the lane kit, for the target being compiled
 #include "layer_steps.h"  // the templates, for the target being compiled
 
@@ -98,6 +99,31 @@ void CoshSinhN(size_t n, const double* x, double* c, double* s) {
              [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { cosh_sinh<L>(v, a, b); });
 }
 
+void AtanN(size_t n, const double* x, double* y) {
+  over_array(n, x, y, nullptr,
+             [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { a = b = atan<L>(v); });
+}
+
+// atan2 over the arrays in whole vectors, the last partial one through
+// copies padded with zeros (atan2(0, 0) = 0 raises nothing). The kernel
+// itself takes NaN lanes apart (by equality, quiet on every target).
+void Atan2N(size_t n, const double* y, const double* x, double* r) {
+  const L::D d;
+  const size_t lanes = hn::Lanes(d);
+  size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    hn::StoreU(atan2<L>(hn::LoadU(d, y + i), hn::LoadU(d, x + i)), d, r + i);
+  }
+  if (i == n) return;
+  HWY_ALIGN double in_y[HWY_MAX_BYTES / sizeof(double)] = {};
+  HWY_ALIGN double in_x[HWY_MAX_BYTES / sizeof(double)] = {};
+  HWY_ALIGN double out[HWY_MAX_BYTES / sizeof(double)];
+  std::memcpy(in_y, y + i, (n - i) * sizeof(double));
+  std::memcpy(in_x, x + i, (n - i) * sizeof(double));
+  hn::Store(atan2<L>(hn::Load(d, in_y), hn::Load(d, in_x)), d, out);
+  std::memcpy(r + i, out, (n - i) * sizeof(double));
+}
+
 // The kit's reduce_large over the array, a vector at a time through a copy
 // (the lanes past the end padded with 2^20), every lane with a finite |x| >=
 // 2^20 taking it.
@@ -160,6 +186,8 @@ HWY_EXPORT(SincosN);
 HWY_EXPORT(CoshSinhN);
 HWY_EXPORT(ReduceLargeN);
 HWY_EXPORT(FmaN);
+HWY_EXPORT(AtanN);
+HWY_EXPORT(Atan2N);
 }  // namespace tavrin_layer
 
 #define TAVRIN_LAYER_ARRAY(name, kernel)                       \
@@ -189,6 +217,18 @@ extern "C" void tavrin_layer_fma_n(size_t n, const double* a, const double* b, c
                                    double* r) {
   using namespace tavrin_layer;
   if (n != 0) HWY_DYNAMIC_DISPATCH(FmaN)(n, a, b, c, r);
+}
+// The arctangents in round to nearest whatever the caller's mode, as the
+// scalar functions.
+extern "C" void tavrin_layer_atan_n(size_t n, const double* x, double* y) {
+  using namespace tavrin_layer;
+  const tavrin::RoundToNearest nearest;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(AtanN)(n, x, y);
+}
+extern "C" void tavrin_layer_atan2_n(size_t n, const double* y, const double* x, double* r) {
+  using namespace tavrin_layer;
+  const tavrin::RoundToNearest nearest;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(Atan2N)(n, y, x, r);
 }
 #endif  // HWY_ONCE
 
@@ -231,6 +271,14 @@ extern "C" void tavrin_layer_reduce_large_n(size_t n, const double* x, double* r
 extern "C" void tavrin_layer_fma_n(size_t n, const double* a, const double* b, const double* c,
                                    double* r) {
   for (size_t i = 0; i < n; ++i) r[i] = tavrin_layer_fma(a[i], b[i], c[i]);
+}
+
+TAVRIN_LAYER_ARRAY(tavrin_layer_atan_n, _atan)
+extern "C" void tavrin_layer_atan2_n(size_t n, const double* y, const double* x, double* r) {
+  for (size_t i = 0; i < n; ++i) {
+    const double yi = y[i], xi = x[i];
+    r[i] = _atan2(yi, xi);
+  }
 }
 
 #endif  // TAVRIN_SUBR_HAVE_HWY

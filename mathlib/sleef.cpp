@@ -96,6 +96,9 @@ extern "C" void _sincos(double x, double *sin_out, double *cos_out) {
   with_own_flags(x, kCircularClean, sin_out, cos_out,
                  [x](double *s, double *c) { sleef_sincos(x, s, c); });
 }
+// The arctangents are the C library's: SLEEF's are not part of this layer.
+extern "C" double _atan(double x) { return std::atan(x); }
+extern "C" double _atan2(double y, double x) { return std::atan2(y, x); }
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <emmintrin.h>

@@ -49,6 +49,7 @@ $cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/arithmetic" -I"$src
 # holds it, with the pragmas removed, which their quoted include finds first.
 mkdir -p "$out/without"
 sources=(complex/tavrin_subr.cpp complex/batch.cpp functions/tavrin_complex.cpp functions/batch.cpp
+  functions/carg_arrays.cpp
   mathlib/reduce_large.cpp mathlib/layer_tables.cpp)
 for source in "${sources[@]}"; do
   mkdir -p "$out/without/$(dirname "$source")"
