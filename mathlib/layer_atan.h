@@ -13,14 +13,15 @@
 // = 16 t rounded, at most 15, and
 //   u = (t - c)/(1 + c t) = (n - c d)/(d + c n),   |u| <= 1/31,
 // in double-double from n and d directly (c d and c n exact products, the
-// sums with their roundings kept, the quotient's remainder exact by a fused
-// operation), so that t's own rounding never enters. atan c = kAtanHigh[k]
-// + kAtanLow[k] (together within 2^-107 of it). atan u = uh + ul + uh^3
-// P(uh^2), P the Taylor polynomial to u^15 (the first term left out,
-// u^17/17, is below 2^-88 of u). The sum base + s (atan c + u + uh^3 P) in
-// double-double (Knuth's sums), rounded once at the end: every part but the
-// last rounding is within 2^-62 of the result, which bounds the error by
-// 0.51 ulp.
+// sums exact, the quotient through one reciprocal and its remainder by a
+// fused operation), so that t's own rounding never enters; two divisions in
+// all (q = n/d, which chooses k, and 1/(d + c n)). atan c = kAtanHigh[k] +
+// kAtanLow[k] (together within 2^-107 of it). atan u = uh + ul + uh^3
+// P(uh^2), P the Taylor polynomial to u^13 (the first term left out,
+// u^15/15, is below 2^-73 of u). The sum base + s (atan c + u + uh^3 P) in
+// double-double (Fast2Sum: |base| >= |atan c| >= |u| where each is not 0),
+// rounded once at the end: every part but the last rounding is within
+// 2^-62 of the result, which bounds the error by 0.51 ulp.
 //
 // Where t < 2^-30, atan t rounds as t does (t^3/3 < 2^-61 t) and the
 // result is base + s q for q = n/d rounded once: y/x itself for base 0, so
@@ -28,10 +29,11 @@
 // inexact; atan of a subnormal x is x, exact, with no flag). Where t <
 // 2^-60 and base is not 0, q is taken as 0 (base + s t rounds to base), so
 // that no underflow is raised for a result near pi/2 or pi.
-// The comparisons that sort the lanes are made on scaled operands that are
-// exact (no flag): n 2^30 against d where d is below 2^-900, n against d
-// 2^-30 elsewhere. The main path scales n and d by 2^-600 where d > 2^512
-// and by 2^600 where d < 2^-500 (exact there, n being within 2^30 of d), so
+// The negligible quotients are found before the division, on scaled
+// operands that are exact (no flag): n 2^60 against d where d is below
+// 2^-900, n against d 2^-60 elsewhere; the linear ones from q itself. The
+// main path scales n and d by 2^-600 where d > 2^512 and by 2^600 where d <
+// 2^-500 (exact there, n being within 2^31 of d), so
 // that the remainder of the quotient stays far from the subnormals and the
 // fused operands within fused.h's range.
 //
@@ -109,10 +111,9 @@ TAVRIN_LAYER_BITS_ARE(kPiHigh, 0x400921FB54442D18u);
 constexpr double kPiLow = 0x1.1a62633145c07p-53;
 TAVRIN_LAYER_BITS_ARE(kPiLow, 0x3CA1A62633145C07u);
 
-// (-1)^j/(2j + 1) rounded, j = 1..7, for atan u = u + u^3 P(u^2):
+// (-1)^j/(2j + 1) rounded, j = 1..6, for atan u = u + u^3 P(u^2):
 // 0xBFD5555555555555, 0x3FC999999999999A, 0xBFC2492492492492,
-// 0x3FBC71C71C71C71C, 0xBFB745D1745D1746, 0x3FB3B13B13B13B14,
-// 0xBFB1111111111111
+// 0x3FBC71C71C71C71C, 0xBFB745D1745D1746, 0x3FB3B13B13B13B14
 constexpr double kAtan3 = -0x1.5555555555555p-2;
 TAVRIN_LAYER_BITS_ARE(kAtan3, 0xBFD5555555555555u);
 constexpr double kAtan5 = 0x1.999999999999ap-3;
@@ -125,8 +126,6 @@ constexpr double kAtan11 = -0x1.745d1745d1746p-4;
 TAVRIN_LAYER_BITS_ARE(kAtan11, 0xBFB745D1745D1746u);
 constexpr double kAtan13 = 0x1.3b13b13b13b14p-4;
 TAVRIN_LAYER_BITS_ARE(kAtan13, 0x3FB3B13B13B13B14u);
-constexpr double kAtan15 = -0x1.1111111111111p-4;
-TAVRIN_LAYER_BITS_ARE(kAtan15, 0xBFB1111111111111u);
 
 // Below this quotient atan t is t rounded, within 0.51 ulp: t - atan t <
 // t^3/3 < 2^-61.5 t, under 2^-8.5 ulp of t even at the foot of a binade:
@@ -138,8 +137,9 @@ TAVRIN_LAYER_BITS_ARE(kAtanLinear, 0x3E10000000000000u);
 // 2^-60, 0x3C30000000000000.
 constexpr double kAtanNegligible = 0x1p-60;
 TAVRIN_LAYER_BITS_ARE(kAtanNegligible, 0x3C30000000000000u);
-// Below this d the comparisons scale n up rather than d down (d 2^-60
-// stays normal above it): 2^-900, 0x07B0000000000000.
+// Below this d the comparison of the negligible quotients scales n up
+// rather than d down (d 2^-60 stays normal above it): 2^-900,
+// 0x07B0000000000000.
 constexpr double kAtanSmallD = 0x1p-900;
 TAVRIN_LAYER_BITS_ARE(kAtanSmallD, 0x07B0000000000000u);
 // The main path's scaling: d > 2^512 (0x5FF0000000000000) takes 2^-600
@@ -190,8 +190,8 @@ namespace tavrin_layer {
 namespace TAVRIN_LAYER_ATAN_NAMESPACE {
 
 // Whether n < d limit for a power of two limit >= 2^-60, compared exactly:
-// as n 2^-log2(limit) < d where d < 2^-900 (the product is below 2^-840),
-// else as n < d limit (at least 2^-960, normal): no flag either way.
+// as n / limit < d where d < 2^-900 (the product is below 2^-840), else as
+// n < d limit (at least 2^-960, normal): no flag either way.
 template <class L>
 TAVRIN_LAYER_INLINE typename L::M quotient_below(typename L::V n, typename L::V d,
                                                  typename L::M small_d, double limit) {
@@ -200,12 +200,16 @@ TAVRIN_LAYER_INLINE typename L::M quotient_below(typename L::V n, typename L::V 
   return L::lt(L::mul(n, up), L::mul(d, down));
 }
 
-// atan(n/d) - atan c = u = uh + ul for 0 <= n <= d, n >= d 2^-30 (or n =
+// atan(n/d) - atan c = u = uh + ul for 0 <= n <= d, n > d 2^-31 (or n =
 // 0, d = 1), d in [2^-500, 2^512] after scaling and c = k/16, |u| <= 1/31:
-// the numerator n - c d and the denominator d + c n as double-doubles
-// (exact products, Knuth's sums), uh their quotient rounded, the remainder
-// nh - uh dh exact (a fused operation: it is a few ulps of nh, far above
-// the subnormals), ul = (remainder + nl - uh dl)/dh, within 2^-104 of u.
+// the numerator n - c d and the denominator d + c n as double-doubles from
+// the exact products c d = p + pe and c n = r + re: n - p is exact (Sterbenz:
+// n/d is within 1/32 of c, so p/2 <= n <= 2p for k >= 1, p being exact for
+// k = 1, where n/p may come down to 1/2; and p = 0 for k = 0), d + r by
+// Fast2Sum (r < d). One division, the reciprocal w of dh: uh = nh w
+// (within 2 ulp of nh/dh), its remainder nh - uh dh by a fused operation (a
+// few ulps of nh, so its one rounding is 2^-104 of nh), ul = (remainder -
+// pe - uh dl) w; uh + ul within 2^-102 of u.
 template <class L>
 TAVRIN_LAYER_INLINE void atan_argument(typename L::V n, typename L::V d, typename L::V c,
                                        typename L::V& uh, typename L::V& ul) {
@@ -214,12 +218,12 @@ TAVRIN_LAYER_INLINE void atan_argument(typename L::V n, typename L::V d, typenam
   exact_product<L>(c, d, p, pe);
   exact_product<L>(c, n, r, re);
   const V nh = L::sub(n, p);
-  const V nl = L::sub(sum_error<L>(n, L::neg(p), nh), pe);
   const V dh = L::add(d, r);
-  const V dl = L::add(sum_error<L>(d, r, dh), re);
-  uh = L::div(nh, dh);
+  const V dl = L::add(L::sub(r, L::sub(dh, d)), re);
+  const V w = L::div(L::set(1.0), dh);
+  uh = L::mul(nh, w);
   const V rem = L::fma(L::neg(uh), dh, nh);
-  ul = L::div(L::fma(L::neg(uh), dl, L::add(rem, nl)), dh);
+  ul = L::mul(L::fma(L::neg(uh), dl, L::sub(rem, pe)), w);
 }
 
 // atan2(y, x).
@@ -256,32 +260,44 @@ TAVRIN_LAYER_INLINE typename L::V atan2(typename L::V y, typename L::V x) {
       L::select(swap, L::set(kHalfPiLow), L::select(x_negative, L::set(kPiLow), zero));
   const V s = L::mul(L::select(swap, L::set(-1.0), one), L::select(x_negative, L::set(-1.0), one));
   const M small_d = L::lt(d, L::set(kAtanSmallD));
-  const M linear = quotient_below<L>(n, d, small_d, kAtanLinear);
   const M negligible =
       L::both(L::either(swap, x_negative), quotient_below<L>(n, d, small_d, kAtanNegligible));
   const V q = L::div(L::select(negligible, zero, n), d);
-  // The main path, on n = 0 and d = 1 in the linear lanes.
-  const V scale = L::select(L::lt(L::set(kAtanLargeD), d), L::set(kAtanScaleDown),
-                            L::select(L::lt(d, L::set(kAtanTinyD)), L::set(kAtanScaleUp), one));
-  const V ns = L::mul(L::select(linear, zero, n), scale);
-  const V ds = L::mul(L::select(linear, one, d), scale);
-  // k = 16 q rounded (16 q + kShifter is exact to the unit), at most 15.
-  const V k = L::sub(L::add(L::mul(q, L::set(16.0)), L::set(kShifter)), L::set(kShifter));
-  const V kc = L::select(L::lt(L::set(15.0), k), L::set(15.0), L::select(linear, zero, k));
-  const V index = L::add(kc, L::set(kShifter));
-  V uh, ul;
-  atan_argument<L>(ns, ds, L::mul(kc, L::set(0.0625)), uh, ul);
-  const V u2 = L::mul(uh, uh);
-  const V poly = L::mul(L::mul(uh, u2),
-                        estrin<L>(u2, {kAtan3, kAtan5, kAtan7, kAtan9, kAtan11, kAtan13, kAtan15}));
-  uh = L::select(linear, q, uh);
-  // base + s (ch + uh) + (base_low + s (cl + ul + poly)), Knuth's sums.
+  const M linear = L::lt(q, L::set(kAtanLinear));
+  // The main path, on n = 0 and d = 1 in the linear lanes (where it gives
+  // k = 0, uh = q and +0 for the rest: so where every lane is linear it is
+  // skipped, with the same bits).
+  V index = L::set(kShifter);
+  V uh = q, ul = zero, poly = zero;
+  if (!L::all(linear)) {
+    const V scale = L::select(L::lt(L::set(kAtanLargeD), d), L::set(kAtanScaleDown),
+                              L::select(L::lt(d, L::set(kAtanTinyD)), L::set(kAtanScaleUp), one));
+    const V ns = L::mul(L::select(linear, zero, n), scale);
+    const V ds = L::mul(L::select(linear, one, d), scale);
+    // k = 16 q rounded (16 q + kShifter is exact to the unit), at most 15.
+    const V k = L::sub(L::add(L::mul(q, L::set(16.0)), L::set(kShifter)), L::set(kShifter));
+    const V kc = L::select(L::lt(L::set(15.0), k), L::set(15.0), L::select(linear, zero, k));
+    index = L::add(kc, L::set(kShifter));
+    atan_argument<L>(ns, ds, L::mul(kc, L::set(0.0625)), uh, ul);
+    const V u2 = L::mul(uh, uh);
+    // P in pairs c_j + c_(j+1) u^2, combined with u^4: a chain of three
+    // fused operations.
+    const V u4 = L::mul(u2, u2);
+    const V p01 = L::fma(u2, L::set(kAtan5), L::set(kAtan3));
+    const V p23 = L::fma(u2, L::set(kAtan9), L::set(kAtan7));
+    const V p45 = L::fma(u2, L::set(kAtan13), L::set(kAtan11));
+    poly = L::mul(L::mul(uh, u2), L::fma(u4, L::fma(u4, p45, p23), p01));
+    uh = L::select(linear, q, uh);
+  }
+  // base + s (ch + uh) + (base_low + s (cl + ul + poly)) by Fast2Sum:
+  // |base| >= |ch| >= |uh| where each is not 0 (|ch| >= atan(1/16) > 1/31
+  // where k >= 1, and base is 0, pi/2 or pi).
   const V ch = L::mul(s, L::lookup(kAtanHigh, index));
   const V h1 = L::add(base_high, ch);
-  const V e1 = sum_error<L>(base_high, ch, h1);
+  const V e1 = L::sub(ch, L::sub(h1, base_high));
   const V su = L::mul(s, uh);
   const V h2 = L::add(h1, su);
-  const V e2 = sum_error<L>(h1, su, h2);
+  const V e2 = L::sub(su, L::sub(h2, h1));
   const V tail = L::add(L::lookup(kAtanLow, index), L::add(ul, poly));
   const V low = L::add(L::add(base_low, L::mul(s, tail)), L::add(e1, e2));
   const V r = L::copysign(L::add(h2, low), y);
