@@ -1,7 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * The ufuncs ctan, ctanh, ccos, ccosh, csin, csinh and cexp over the
- * library's array forms (tavrin_ctan_n, ...). One loop per dtype:
+ * library's array forms (tavrin_ctan_n, ...), and carg over tavrin_carg_n
+ * (complex128 -> float64, complex64 -> float32, the same two ways). One
+ * loop per dtype:
  *
  * complex128  contiguous runs go to the array form as they are (in place
  *             too: the form allows w == z); strided operands are gathered
@@ -100,6 +102,55 @@ static void loop_cfloat(char **args, const npy_intp *dimensions, const npy_intp 
   }
 }
 
+/* carg: the argument as a real, the loops as above with a real output. */
+static void loop_carg_cdouble(char **args, const npy_intp *dimensions, const npy_intp *steps,
+                              void *data) {
+  (void)data;
+  const npy_intp n = dimensions[0], in_step = steps[0], out_step = steps[1];
+  char *in = args[0], *out = args[1];
+  if (in_step == (npy_intp)sizeof(double _Complex) && out_step == (npy_intp)sizeof(double)) {
+    tavrin_carg_n((size_t)n, (const double _Complex *)in, (double *)out);
+    return;
+  }
+  double _Complex buffer[chunk];
+  double result[chunk];
+  for (npy_intp start = 0; start < n; start += chunk) {
+    const npy_intp m = n - start < chunk ? n - start : chunk;
+    for (npy_intp i = 0; i < m; ++i)
+      memcpy(&buffer[i], in + (start + i) * in_step, sizeof buffer[0]);
+    tavrin_carg_n((size_t)m, buffer, result);
+    for (npy_intp i = 0; i < m; ++i)
+      memcpy(out + (start + i) * out_step, &result[i], sizeof result[0]);
+  }
+}
+
+static void loop_carg_cfloat(char **args, const npy_intp *dimensions, const npy_intp *steps,
+                             void *data) {
+  (void)data;
+  const npy_intp n = dimensions[0], in_step = steps[0], out_step = steps[1];
+  char *in = args[0], *out = args[1];
+  double _Complex buffer[chunk];
+  double result[chunk];
+  for (npy_intp start = 0; start < n; start += chunk) {
+    const npy_intp m = n - start < chunk ? n - start : chunk;
+    for (npy_intp i = 0; i < m; ++i) {
+      float z[2];
+      memcpy(z, in + (start + i) * in_step, sizeof z);
+      double w[2] = {z[0], z[1]};
+      memcpy(&buffer[i], w, sizeof buffer[0]);
+    }
+    tavrin_carg_n((size_t)m, buffer, result);
+    for (npy_intp i = 0; i < m; ++i) {
+      const float r = (float)result[i];
+      memcpy(out + (start + i) * out_step, &r, sizeof r);
+    }
+  }
+}
+
+static PyUFuncGenericFunction carg_loops[] = {loop_carg_cfloat, loop_carg_cdouble};
+static char carg_types[] = {NPY_CFLOAT, NPY_FLOAT, NPY_CDOUBLE, NPY_DOUBLE};
+static void *carg_data[2];
+
 static PyUFuncGenericFunction loops[] = {loop_cfloat, loop_cdouble};
 static char types[] = {NPY_CFLOAT, NPY_CFLOAT, NPY_CDOUBLE, NPY_CDOUBLE};
 static void *loop_data[function_count][2];
@@ -108,24 +159,35 @@ static void *loop_data[function_count][2];
  * the names of the exception flags that call raised ("invalid",
  * "divide", "overflow", "underflow"; inexact is left out). For tests: the
  * bits and the flags the array loops must agree with. The caller's flags
- * are kept. */
+ * are kept. For "carg" w is tavrin_carg(z) + 0i. */
 static PyObject *scalar(PyObject *self, PyObject *args) {
   (void)self;
   const char *name;
   Py_complex z;
   if (!PyArg_ParseTuple(args, "sD", &name, &z)) return NULL;
+  const int is_carg = strcmp(name, "carg") == 0;
   for (int k = 0; k < function_count; ++k) {
-    if (strcmp(name, functions[k].name) != 0) continue;
+    if (!is_carg && strcmp(name, functions[k].name) != 0) continue;
     double parts[2] = {z.real, z.imag};
     double _Complex arg, w;
     memcpy(&arg, parts, sizeof arg);
     fexcept_t saved;
     fegetexceptflag(&saved, FE_ALL_EXCEPT);
     feclearexcept(FE_ALL_EXCEPT);
-    w = functions[k].scalar(arg);
+    double angle = 0.0;
+    if (is_carg) {
+      angle = tavrin_carg(arg);
+    } else {
+      w = functions[k].scalar(arg);
+    }
     const int raised = fetestexcept(FE_ALL_EXCEPT);
     fesetexceptflag(&saved, FE_ALL_EXCEPT);
-    memcpy(parts, &w, sizeof parts);
+    if (is_carg) {
+      parts[0] = angle;
+      parts[1] = 0.0;
+    } else {
+      memcpy(parts, &w, sizeof parts);
+    }
     static const struct {
       int flag;
       const char *name;
@@ -185,6 +247,14 @@ PyMODINIT_FUNC PyInit__ufuncs(void) {
           m, "__version__",
           PyUnicode_FromFormat("%d.%d.%d", TAVRIN_SUBR_VERSION_MAJOR, TAVRIN_SUBR_VERSION_MINOR,
                                TAVRIN_SUBR_VERSION_PATCH)) < 0) {
+    Py_DECREF(m);
+    return NULL;
+  }
+  carg_data[0] = carg_data[1] = NULL;
+  PyObject *carg = PyUFunc_FromFuncAndData(carg_loops, carg_data, carg_types, 2, 1, 1, PyUFunc_None,
+                                           "carg", CARG_DOC, 0);
+  if (carg == NULL || PyModule_AddObject(m, "carg", carg) < 0) {
+    Py_XDECREF(carg);
     Py_DECREF(m);
     return NULL;
   }
