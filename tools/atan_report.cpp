@@ -206,7 +206,7 @@ void atan_any(SplitMix64& r, double& y, double& x) {
 
 const Range kRanges[] = {
     {"[-1, 1]", kAtan, 301, atan_unit},
-    {"1 <= |x| < 2^53, log-uniform", kAtan, 302, atan_beyond_one},
+    {"1 <= \\|x\\| < 2^53, log-uniform", kAtan, 302, atan_beyond_one},
     {"every finite double", kAtan, 303, atan_any},
     {"unit square", kAtan2, 311, unit_square},
     {"negative real axis, y = +-0 or +-tiny", kAtan2, 312, negative_axis},

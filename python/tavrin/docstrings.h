@@ -146,12 +146,12 @@
       "\n" WARNINGS
 
 /* carg's figures are atan_report's (docs/complex.md), written here by hand. */
-#define CARG_DOC                                                                              \
+#define CARG_DOC                                                                             \
   "Argument of a complex number, elementwise: atan2(Im z, Re z) in [-pi, pi].\n"             \
   "\n"                                                                                       \
   "atan(n/d) for n, d the smaller and larger of |Re z|, |Im z| as atan(k/16) from a table\n" \
-  "plus atan u, u = (n - d k/16)/(d + n k/16) in double-double, its Taylor polynomial,\n"   \
-  "and the sum with 0, pi/2 or pi rounded once.\n"                                          \
+  "plus atan u, u = (n - d k/16)/(d + n k/16) in double-double, its Taylor polynomial,\n"    \
+  "and the sum with 0, pi/2 or pi rounded once.\n"                                           \
   "\n"                                                                                       \
   "Parameters\n"                                                                             \
   "----------\n"                                                                             \
@@ -169,21 +169,22 @@
   "\n"                                                                                       \
   "Accuracy\n"                                                                               \
   "--------\n"                                                                               \
-  "float64: " CARG_ACCURACY_TEXT "\n"                                                        \
+  "float64: " CARG_ACCURACY_TEXT                                                             \
+  "\n"                                                                                       \
   "\n"                                                                                       \
   "Special values\n"                                                                         \
   "--------------\n"                                                                         \
   "C17 F.10.1.4, as atan2: carg(-1 + i0) = pi and carg(-1 - i0) = -pi on the two sides\n"    \
-  "of the cut along the negative real axis; carg(+0 + i0) = +0, carg(-0 + i0) = pi;\n"      \
-  "carg(-inf + i inf) = 3pi/4, carg(inf + i inf) = pi/4; carg(conj z) = -carg(z) bit for\n" \
+  "of the cut along the negative real axis; carg(+0 + i0) = +0, carg(-0 + i0) = pi;\n"       \
+  "carg(-inf + i inf) = 3pi/4, carg(inf + i inf) = pi/4; carg(conj z) = -carg(z) bit for\n"  \
   "bit. A NaN part gives NaN without a warning.\n"                                           \
   "\n"                                                                                       \
-  "Floating-point warnings are numpy's, under np.errstate: 'underflow' only where the\n"    \
-  "result is subnormal and inexact (a quotient |Im z / Re z| below 2^-1022 beside 0),\n"    \
+  "Floating-point warnings are numpy's, under np.errstate: 'underflow' only where the\n"     \
+  "result is subnormal and inexact (a quotient |Im z / Re z| below 2^-1022 beside 0),\n"     \
   "'invalid' only for a signalling NaN; never 'overflow' or 'divide'.\n"
-#define CARG_ACCURACY_TEXT                                                                   \
-  "within 0.503 ulp over 10^7 points per set against MPC (the unit square, both sides of\n" \
-  "the negative real axis, huge and subnormal parts, random doubles, ratios near 1, near\n" \
-  "0 and huge); numpy's np.angle (glibc 2.36's atan2) within 0.522 on the same points."
+#define CARG_ACCURACY_TEXT                                                                \
+  "within 0.5026 ulp over 10^7 points per set against MPC (the unit square, both sides\n" \
+  "of the negative real axis, huge and subnormal parts, random doubles, ratios near 1,\n" \
+  "near 0 and huge); glibc 2.36's carg within 0.5216 on the same points."
 
 #endif /* TAVRIN_PYTHON_DOCSTRINGS_H */
