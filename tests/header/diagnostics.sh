@@ -50,6 +50,7 @@ double _Complex z[2] = {0, 0}; (void)x; tavrin_ccos_n(4, z, w);|reading 64 bytes
 double _Complex z[2] = {0, 0}, v[2]; (void)x; (void)w; tavrin_csinh_n(3, z, v);|writing 48 bytes into a region of size 32
 double c[4], s[2]; (void)w; _cchsh_n(4, x, c, s);|writing 32 bytes into a region of size 16
 double r[2]; (void)w; _redupi_n(3, x, r);|writing 24 bytes into a region of size 16
+double r[2]; (void)x; tavrin_carg_n(3, w, r);|writing 24 bytes into a region of size 16
 CASES
 # What the contract allows.
 while IFS= read -r body; do
