@@ -127,6 +127,12 @@ TAVRIN_LAYER_BITS_ARE(kAtan11, 0xBFB745D1745D1746u);
 constexpr double kAtan13 = 0x1.3b13b13b13b14p-4;
 TAVRIN_LAYER_BITS_ARE(kAtan13, 0x3FB3B13B13B13B14u);
 
+// 1.5 * 2^48, 0x42F8000000000000: q + kSixteenthsShifter, in [2^48, 2^49)
+// where the ulp is 1/16, rounds q to a multiple of 1/16 in round to nearest,
+// and the low four bits of its pattern are 16 times that multiple.
+constexpr double kSixteenthsShifter = 0x1.8p+48;
+TAVRIN_LAYER_BITS_ARE(kSixteenthsShifter, 0x42F8000000000000u);
+
 // Below this quotient atan t is t rounded, within 0.51 ulp: t - atan t <
 // t^3/3 < 2^-61.5 t, under 2^-8.5 ulp of t even at the foot of a binade:
 // 2^-30, 0x3E10000000000000. (From 2^-27 up the neglected term reaches
@@ -274,11 +280,14 @@ TAVRIN_LAYER_INLINE typename L::V atan2(typename L::V y, typename L::V x) {
                               L::select(L::lt(d, L::set(kAtanTinyD)), L::set(kAtanScaleUp), one));
     const V ns = L::mul(L::select(linear, zero, n), scale);
     const V ds = L::mul(L::select(linear, one, d), scale);
-    // k = 16 q rounded (16 q + kShifter is exact to the unit), at most 15.
-    const V k = L::sub(L::add(L::mul(q, L::set(16.0)), L::set(kShifter)), L::set(kShifter));
-    const V kc = L::select(L::lt(L::set(15.0), k), L::set(15.0), L::select(linear, zero, k));
-    index = L::add(kc, L::set(kShifter));
-    atan_argument<L>(ns, ds, L::mul(kc, L::set(0.0625)), uh, ul);
+    // c = k/16 for k = 16 q rounded, at most 15: q + kSixteenthsShifter is
+    // q rounded to a multiple of 1/16 (its ulp), with k in the low bits of
+    // its pattern.
+    const V z = L::add(q, L::set(kSixteenthsShifter));
+    const V c = L::sub(z, L::set(kSixteenthsShifter));
+    const M clamp = L::lt(L::set(0.9375), c);
+    index = L::select(clamp, L::set(kSixteenthsShifter + 0.9375), z);
+    atan_argument<L>(ns, ds, L::select(clamp, L::set(0.9375), c), uh, ul);
     const V u2 = L::mul(uh, uh);
     // P in pairs c_j + c_(j+1) u^2, combined with u^4: a chain of three
     // fused operations.
@@ -298,8 +307,10 @@ TAVRIN_LAYER_INLINE typename L::V atan2(typename L::V y, typename L::V x) {
   const V su = L::mul(s, uh);
   const V h2 = L::add(h1, su);
   const V e2 = L::sub(su, L::sub(h2, h1));
-  const V tail = L::add(L::lookup(kAtanLow, index), L::add(ul, poly));
-  const V low = L::add(L::add(base_low, L::mul(s, tail)), L::add(e1, e2));
+  // The parts known before u first: the low parts' sum waits on u's only
+  // once.
+  const V early = L::add(L::add(base_low, L::mul(s, L::lookup(kAtanLow, index))), e1);
+  const V low = L::add(L::add(early, e2), L::mul(s, L::add(ul, poly)));
   const V r = L::copysign(L::add(h2, low), y);
   return L::select(number, r, L::add(L::select(x_number, zero, x), L::select(y_number, zero, y)));
 }
