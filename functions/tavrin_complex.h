@@ -73,7 +73,7 @@
  *                  i0) = +0 or +pi, carg(conj z) = -carg(z) bit for bit, C17
  *                  F.10.1.4's values at the zeros and infinities; a NaN part
  *                  gives NaN (invalid only for a signalling NaN). Over the
- *                  own layer within 0.5026 ulp (tools/atan_report, docs/complex.md),
+ *                  own layer within 0.5024 ulp (tools/atan_report, docs/complex.md),
  *                  the same bits in every rounding mode, underflow only
  *                  where the result is subnormal and inexact, no other flag.
  * tavrin_carg_n(n, z, r)

@@ -183,8 +183,8 @@
   "result is subnormal and inexact (a quotient |Im z / Re z| below 2^-1022 beside 0),\n"     \
   "'invalid' only for a signalling NaN; never 'overflow' or 'divide'.\n"
 #define CARG_ACCURACY_TEXT                                                                \
-  "within 0.5026 ulp over 10^7 points per set against MPC (the unit square, both sides\n" \
+  "within 0.5024 ulp over 10^7 points per set against MPC (the unit square, both sides\n" \
   "of the negative real axis, huge and subnormal parts, random doubles, ratios near 1,\n" \
-  "near 0 and huge); glibc 2.36's carg within 0.5216 on the same points."
+  "near 0 and huge); glibc 2.36's carg within 0.5215 on the same points."
 
 #endif /* TAVRIN_PYTHON_DOCSTRINGS_H */
