@@ -577,5 +577,15 @@ extern "C" double tavrin_cabs(complex z) {
   return _hypot(std::fabs(z.real()), std::fabs(z.imag()));
 }
 
+// tavrin_carg: atan2(Im z, Re z) by the layer (mathlib/layer_atan.h over the
+//   own layer). Special values and flags: _atan2's, C17 F.10.1.4.
+extern "C" double tavrin_carg(complex z) {
+#if !(defined(TAVRIN_SUBR_BATCH_OWN) && TAVRIN_SUBR_BATCH_OWN)
+  // The own layer's _atan2 computes in round to nearest itself.
+  const RoundToNearest nearest;
+#endif
+  return _atan2(z.imag(), z.real());
+}
+
 }  // namespace tavrin_fn
 #endif  // !TAVRIN_FN_PER_TARGET || HWY_ONCE

@@ -91,6 +91,19 @@
  * underflow only where it does, and keeps the flags raised before the call.
  * Over SLEEF's layer, whose functions raise flags their results do not call
  * for beyond some magnitude, those are held and the results' own raised.
+ *
+ * tavrin_carg(z)   the argument of z, atan2(Im z, Re z) in [-pi, pi], by the
+ *                  layer's _atan2: carg(-1 +- i0) = +-pi on the branch cut
+ *                  (the sign of the zero imaginary part chooses), carg(+-0 +
+ *                  i0) = +0 or +pi, carg(conj z) = -carg(z) bit for bit, C17
+ *                  F.10.1.4's values at the zeros and infinities; a NaN part
+ *                  gives NaN (invalid only for a signalling NaN). Over the
+ *                  own layer within 0.5024 ulp (tools/atan_report, docs/complex.md),
+ *                  the same bits in every rounding mode, underflow only
+ *                  where the result is subnormal and inexact, no other flag.
+ * tavrin_carg_n(n, z, r)
+ *                  the same over an array: r[i] = tavrin_carg(z[i]), a double
+ *                  per element, with the conditions of the other array forms.
  */
 #ifndef TAVRIN_COMPLEX_H
 #define TAVRIN_COMPLEX_H
@@ -130,6 +143,8 @@ std::complex<double> tavrin_cis(double x);
 void tavrin_cis_n(size_t n, const double *x, std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
 double tavrin_cabs(std::complex<double> z);
 void tavrin_cabs_n(size_t n, const std::complex<double> *z, double *r) TAVRIN_SUBR_ARRAYS;
+double tavrin_carg(std::complex<double> z);
+void tavrin_carg_n(size_t n, const std::complex<double> *z, double *r) TAVRIN_SUBR_ARRAYS;
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
@@ -153,6 +168,8 @@ double _Complex tavrin_cis(double x);
 void tavrin_cis_n(size_t n, const double *x, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 double tavrin_cabs(double _Complex z);
 void tavrin_cabs_n(size_t n, const double _Complex *z, double *r) TAVRIN_SUBR_ARRAYS;
+double tavrin_carg(double _Complex z);
+void tavrin_carg_n(size_t n, const double _Complex *z, double *r) TAVRIN_SUBR_ARRAYS;
 #endif
 
 #endif /* TAVRIN_COMPLEX_H */

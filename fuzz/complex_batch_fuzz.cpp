@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The complex functions' batch forms on raw bit patterns: each output element
-// has the bits of the scalar function on its input. The first four bytes
+// has the bits of the scalar function on its input (tavrin_carg_n's real
+// outputs those of tavrin_carg, the eighth choice). The first four bytes
 // choose the function, the start of the arrays past an aligned boundary (in
 // doubles, so that odd starts misalign the complex arrays), the aliasing
 // (apart, or in place) and the dispatch target; the rest are the elements,
@@ -33,7 +34,7 @@ const Function kFunctions[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  const Function& f = kFunctions[data[0] % 7];
+  const std::size_t choice = data[0] % 8;
   const std::size_t start = data[1] % 8;
   const bool in_place = data[2] % 2 == 1;
   choose_target(data[3]);
@@ -43,6 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < 2 * n; ++i) in[start + i] = read_double(data + 4, i);
   const std::vector<double> parts(in.begin() + start, in.end());
   complex* z = reinterpret_cast<complex*>(in.data() + start);
+  if (choice == 7) {
+    std::vector<double> r(start + n);
+    tavrin_carg_n(n, z, r.data() + start);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double expected = tavrin_carg(complex(parts[2 * i], parts[2 * i + 1]));
+      FUZZ_REQUIRE(same_bits(expected, r[start + i]));
+    }
+    return 0;
+  }
+  const Function& f = kFunctions[choice];
   complex* w = in_place ? z : reinterpret_cast<complex*>(out.data() + start);
   f.batch(n, z, w);
   for (std::size_t i = 0; i < n; ++i) {

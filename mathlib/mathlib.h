@@ -16,6 +16,9 @@
 // _hypot(x, y) is sqrt(x^2 + y^2) without undue overflow or underflow, with
 // the special values of C's hypot: +inf where either is +-inf (NaN the other
 // too), NaN for another NaN, |x| for y = +-0.
+// _atan and _atan2 are the arctangent and the angle of (x, y) in [-pi, pi],
+// with C's special values (atan2(+-0, -0) = +-pi, atan2(+-inf, +-inf) =
+// +-pi/4 or +-3pi/4, ...), which tavrin_carg relies on.
 #ifndef TAVRIN_SUBR_MATHLIB_H
 #define TAVRIN_SUBR_MATHLIB_H
 
@@ -30,6 +33,8 @@ double _sin(double x);
 double _cos(double x);
 void _sincos(double x, double *sin_out, double *cos_out);
 double _hypot(double x, double y);
+double _atan(double x);
+double _atan2(double y, double x);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The library's own math layer: _exp, _cosh, _sinh, _sin, _cos and _sincos
-// from the templates of layer_steps.h on one double, and _hypot from
-// layer_hypot.h (on a vector of equal lanes, below). The batch kernels run
+// from the templates of layer_steps.h on one double, _hypot from
+// layer_hypot.h (on a vector of equal lanes, below), _atan and _atan2 from
+// those of layer_atan.h (in round to nearest whatever the caller's mode). The batch kernels run
 // the same templates on vectors, so every target gives these bits; they are
 // the same on every architecture, with every compiler and C library.
 // With Highway the scalar functions are compiled once per target, as the
@@ -17,6 +18,7 @@
 #ifndef HWY_NAMESPACE
 // Read once, before foreach_target.h's loop re-reads this file: the scalar
 // kit and the scalar code's templates (the loop's passes take the targets').
+#include "layer_atan.h"
 #include "layer_hypot.h"
 #include "layer_steps.h"
 #endif
@@ -30,6 +32,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "layer_atan.h"          // the arctangents, for the target being compiled
 #include "layer_hypot.h"         // hypot's template for the target being compiled
 #include "layer_lanes.h"         // the vector kit, for hypot
 #include "layer_scalar_lanes.h"  // the scalar kit for the target being compiled
@@ -58,6 +61,8 @@ double HypotOne(double x, double y) {
   const VectorLanes::D d;
   return hn::GetLane(hypot_lanes<VectorLanes>(hn::Set(d, x), hn::Set(d, y)));
 }
+double AtanOne(double x) { return atan<L>(x); }
+double Atan2One(double y, double x) { return atan2<L>(y, x); }
 
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin_layer
@@ -74,6 +79,8 @@ HWY_EXPORT(SincosOne);
 HWY_EXPORT(CoshSinhOne);
 HWY_EXPORT(FmaOne);
 HWY_EXPORT(HypotOne);
+HWY_EXPORT(AtanOne);
+HWY_EXPORT(Atan2One);
 }  // namespace tavrin_layer
 
 using namespace tavrin_layer;
@@ -95,6 +102,14 @@ extern "C" double tavrin_layer_fma(double a, double b, double c) {
 extern "C" double _hypot(double x, double y) {
   const tavrin::RoundToNearest nearest;
   return HWY_DYNAMIC_DISPATCH(HypotOne)(x, y);
+}
+extern "C" double _atan(double x) {
+  const tavrin::RoundToNearest nearest;
+  return HWY_DYNAMIC_DISPATCH(AtanOne)(x);
+}
+extern "C" double _atan2(double y, double x) {
+  const tavrin::RoundToNearest nearest;
+  return HWY_DYNAMIC_DISPATCH(Atan2One)(y, x);
 }
 #endif  // HWY_ONCE
 
@@ -120,6 +135,14 @@ extern "C" double tavrin_layer_fma(double a, double b, double c) {
 extern "C" double _hypot(double x, double y) {
   const tavrin::RoundToNearest nearest;
   return steps::hypot<ScalarLanes>(x, y);
+}
+extern "C" double _atan(double x) {
+  const tavrin::RoundToNearest nearest;
+  return steps::atan<ScalarLanes>(x);
+}
+extern "C" double _atan2(double y, double x) {
+  const tavrin::RoundToNearest nearest;
+  return steps::atan2<ScalarLanes>(y, x);
 }
 
 #endif  // TAVRIN_SUBR_HAVE_HWY

@@ -23,6 +23,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "layer_atan.h"   // the arctangents, for the target being compiled
 #include "layer_hypot.h"  // hypot's template, for the target being compiled
 #include "layer_lanes.h"  // the lane kit, for the target being compiled
 #include "layer_steps.h"  // the templates, for the target being compiled
@@ -99,23 +100,41 @@ void CoshSinhN(size_t n, const double* x, double* c, double* s) {
              [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { cosh_sinh<L>(v, a, b); });
 }
 
-// hypot over the arrays in whole vectors, the last partial one through
-// copies padded with zeros (hypot(0, 0) raises nothing).
-void HypotN(size_t n, const double* x, const double* y, double* r) {
+// f(a, b) over the arrays into r in whole vectors, the last partial one
+// through copies padded with zeros (hypot(0, 0) and atan2(0, 0) raise
+// nothing).
+template <class F>
+HWY_INLINE void over_pairs(size_t n, const double* a, const double* b, double* r, F f) {
   const L::D d;
   const size_t lanes = hn::Lanes(d);
   size_t i = 0;
   for (; i + lanes <= n; i += lanes) {
-    hn::StoreU(hypot_lanes<L>(hn::LoadU(d, x + i), hn::LoadU(d, y + i)), d, r + i);
+    hn::StoreU(f(hn::LoadU(d, a + i), hn::LoadU(d, b + i)), d, r + i);
   }
   if (i == n) return;
-  HWY_ALIGN double in_x[HWY_MAX_BYTES / sizeof(double)] = {};
-  HWY_ALIGN double in_y[HWY_MAX_BYTES / sizeof(double)] = {};
+  HWY_ALIGN double in_a[HWY_MAX_BYTES / sizeof(double)] = {};
+  HWY_ALIGN double in_b[HWY_MAX_BYTES / sizeof(double)] = {};
   HWY_ALIGN double out[HWY_MAX_BYTES / sizeof(double)];
-  std::memcpy(in_x, x + i, (n - i) * sizeof(double));
-  std::memcpy(in_y, y + i, (n - i) * sizeof(double));
-  hn::Store(hypot_lanes<L>(hn::Load(d, in_x), hn::Load(d, in_y)), d, out);
+  std::memcpy(in_a, a + i, (n - i) * sizeof(double));
+  std::memcpy(in_b, b + i, (n - i) * sizeof(double));
+  hn::Store(f(hn::Load(d, in_a), hn::Load(d, in_b)), d, out);
   std::memcpy(r + i, out, (n - i) * sizeof(double));
+}
+
+void HypotN(size_t n, const double* x, const double* y, double* r) {
+  over_pairs(n, x, y, r,
+             [](L::V u, L::V v) TAVRIN_LAYER_LAMBDA_INLINE { return hypot_lanes<L>(u, v); });
+}
+
+void AtanN(size_t n, const double* x, double* y) {
+  over_array(n, x, y, nullptr,
+             [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { a = b = atan<L>(v); });
+}
+
+// atan2 (the kernel itself takes NaN lanes apart, by equality, quiet on
+// every target).
+void Atan2N(size_t n, const double* y, const double* x, double* r) {
+  over_pairs(n, y, x, r, [](L::V u, L::V v) TAVRIN_LAYER_LAMBDA_INLINE { return atan2<L>(u, v); });
 }
 
 // The kit's reduce_large over the array, a vector at a time through a copy
@@ -181,6 +200,8 @@ HWY_EXPORT(CoshSinhN);
 HWY_EXPORT(ReduceLargeN);
 HWY_EXPORT(FmaN);
 HWY_EXPORT(HypotN);
+HWY_EXPORT(AtanN);
+HWY_EXPORT(Atan2N);
 }  // namespace tavrin_layer
 
 #define TAVRIN_LAYER_ARRAY(name, kernel)                       \
@@ -215,6 +236,18 @@ extern "C" void tavrin_layer_hypot_n(size_t n, const double* x, const double* y,
   using namespace tavrin_layer;
   const tavrin::RoundToNearest nearest;
   if (n != 0) HWY_DYNAMIC_DISPATCH(HypotN)(n, x, y, r);
+}
+// The arctangents in round to nearest whatever the caller's mode, as the
+// scalar functions.
+extern "C" void tavrin_layer_atan_n(size_t n, const double* x, double* y) {
+  using namespace tavrin_layer;
+  const tavrin::RoundToNearest nearest;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(AtanN)(n, x, y);
+}
+extern "C" void tavrin_layer_atan2_n(size_t n, const double* y, const double* x, double* r) {
+  using namespace tavrin_layer;
+  const tavrin::RoundToNearest nearest;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(Atan2N)(n, y, x, r);
 }
 #endif  // HWY_ONCE
 
@@ -261,6 +294,13 @@ extern "C" void tavrin_layer_fma_n(size_t n, const double* a, const double* b, c
 
 extern "C" void tavrin_layer_hypot_n(size_t n, const double* x, const double* y, double* r) {
   for (size_t i = 0; i < n; ++i) r[i] = _hypot(x[i], y[i]);
+}
+TAVRIN_LAYER_ARRAY(tavrin_layer_atan_n, _atan)
+extern "C" void tavrin_layer_atan2_n(size_t n, const double* y, const double* x, double* r) {
+  for (size_t i = 0; i < n; ++i) {
+    const double yi = y[i], xi = x[i];
+    r[i] = _atan2(yi, xi);
+  }
 }
 
 #endif  // TAVRIN_SUBR_HAVE_HWY

@@ -37,6 +37,10 @@ void tavrin_layer_hypot_n(size_t n, const double *x, const double *y, double *r)
 void tavrin_layer_fma_n(size_t n, const double *a, const double *b, const double *c, double *r);
 double tavrin_layer_fma(double a, double b, double c);
 double tavrin_layer_emulated_fma(double a, double b, double c);
+// r[i] has the bits of _atan(x[i]) and of _atan2(y[i], x[i]), on every
+// target and in every rounding mode; r may be x or y.
+void tavrin_layer_atan_n(size_t n, const double *x, double *r);
+void tavrin_layer_atan2_n(size_t n, const double *y, const double *x, double *r);
 
 #ifdef __cplusplus
 }

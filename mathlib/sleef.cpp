@@ -99,6 +99,9 @@ extern "C" void _sincos(double x, double *sin_out, double *cos_out) {
 // The modulus is the C library's hypot: the layer's own choice of one
 // rounding error, independent of SLEEF's.
 extern "C" double _hypot(double x, double y) { return std::hypot(x, y); }
+// The arctangents are the C library's: SLEEF's are not part of this layer.
+extern "C" double _atan(double x) { return std::atan(x); }
+extern "C" double _atan2(double y, double x) { return std::atan2(y, x); }
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <emmintrin.h>

@@ -16,6 +16,7 @@
 #include "support/exp_near_midpoints.h"
 #include "support/layer_special_cases.h"
 #include "support/near_multiples_of_half_pi.h"
+#include "support/reference_ulp.h"
 
 namespace {
 
@@ -37,19 +38,6 @@ TEST(OwnLayer, AnnexFSpecialValuesAndFlagsInEveryMode) {
       EXPECT_TRUE(layer_special_cases::right_in_mode(c, mode, y, raised));
     }
   }
-}
-
-// |got - exact| in ulp of the exact value, from the correctly rounded
-// value and the rest recorded by MPFR (ref - got is exact for got within a
-// few ulp of ref).
-double ulp_error(double got, double ref, double rest) {
-  double ulp = std::ldexp(1.0, std::ilogb(ref) - 52);
-  // A power of two with the exact value below it in magnitude: the binade
-  // below's ulp.
-  if (std::ldexp(1.0, std::ilogb(ref)) == std::fabs(ref) && rest != 0 &&
-      std::signbit(rest) != std::signbit(ref))
-    ulp /= 2;
-  return std::fabs((ref - got) + rest) / ulp;
 }
 
 // Where x is nearest a multiple of pi/2, sin x or cos x is as small as

@@ -27,3 +27,10 @@ TAVRIN_LIBC_COMPLEX(ccosh)
 TAVRIN_LIBC_COMPLEX(csin)
 TAVRIN_LIBC_COMPLEX(csinh)
 TAVRIN_LIBC_COMPLEX(cexp)
+
+double libc_carg(double re, double im) {
+  double _Complex z;
+  ((double*)&z)[0] = re;
+  ((double*)&z)[1] = im;
+  return carg(z);
+}

@@ -14,6 +14,8 @@ void libc_ccosh(double re, double im, double out[2]);
 void libc_csin(double re, double im, double out[2]);
 void libc_csinh(double re, double im, double out[2]);
 void libc_cexp(double re, double im, double out[2]);
+/* carg(re + i im). */
+double libc_carg(double re, double im);
 #ifdef __cplusplus
 }
 #endif

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""Complex tan, tanh, cos, cosh, sin, sinh and exp, and the modulus cabs, as
-numpy ufuncs, and cis, e^(ix) of a real x.
+"""Complex tan, tanh, cos, cosh, sin, sinh and exp, the modulus cabs and the
+argument carg (complex to real), as numpy ufuncs, and cis, e^(ix) of a real x.
 
 Each ufunc takes complex128 (the bits of the C library tavrin_complex's
 function for every element) or complex64 (computed in double, each part
@@ -9,7 +9,9 @@ casts. cis takes float64 (complex128 results) or float32 (complex64, computed
 in double). batch_target() names the instruction set the array forms run on;
 __version__ is the version of the library the package was built against.
 """
-from ._ufuncs import __version__, batch_target, cabs, ccos, ccosh, cexp, csin, csinh, ctan, ctanh
-from ._ufuncs import cis
+from ._ufuncs import __version__, batch_target, cabs, carg, ccos, ccosh, cexp, csin, csinh, ctan
+from ._ufuncs import cis, ctanh
 
-__all__ = ["ctan", "ctanh", "ccos", "ccosh", "csin", "csinh", "cexp", "cabs", "batch_target", "cis"]
+__all__ = [
+    "ctan", "ctanh", "ccos", "ccosh", "csin", "csinh", "cexp", "cabs", "carg", "batch_target", "cis"
+]

@@ -1,9 +1,10 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * The ufuncs ctan, ctanh, ccos, ccosh, csin, csinh and cexp over the
- * library's array forms (tavrin_ctan_n, ...), and cabs over tavrin_cabs_n
- * (complex128 to float64, complex64 to float32 through double, the modulus
- * rounded once to float on the way out). One loop per dtype:
+ * library's array forms (tavrin_ctan_n, ...), and cabs and carg over
+ * tavrin_cabs_n and tavrin_carg_n (complex128 to float64, complex64 to
+ * float32 through double, the result rounded once to float on the way
+ * out). One loop per dtype:
  *
  * complex128  contiguous runs go to the array form as they are (in place
  *             too: the form allows w == z); strided operands are gathered
@@ -160,16 +161,31 @@ static PyUFuncGenericFunction cis_loops[] = {loop_cis_float, loop_cis_double};
 static char cis_types[] = {NPY_FLOAT, NPY_CFLOAT, NPY_DOUBLE, NPY_CDOUBLE};
 static void *cis_data[] = {NULL, NULL};
 
-/* cabs: contiguous complex128 to contiguous float64 goes to tavrin_cabs_n
- * as it is (numpy copies overlapping operands); other layouts and complex64
+/* cabs and carg: a complex-to-real array form (data: its struct
+ * real_function). Contiguous complex128 to contiguous float64 goes to it as
+ * it is (numpy copies overlapping operands); other layouts and complex64
  * through chunks on the stack. */
-static void cabs_cdouble(char **args, const npy_intp *dimensions, const npy_intp *steps,
+typedef void (*real_array_form)(size_t n, const double _Complex *z, double *r);
+
+struct real_function {
+  const char *name;
+  const char *doc;
+  real_array_form array;
+};
+
+static const struct real_function real_functions[] = {
+    {"cabs", CABS_DOC, tavrin_cabs_n},
+    {"carg", CARG_DOC, tavrin_carg_n},
+};
+enum { real_function_count = sizeof real_functions / sizeof real_functions[0] };
+
+static void real_cdouble(char **args, const npy_intp *dimensions, const npy_intp *steps,
                          void *data) {
-  (void)data;
+  const real_array_form f = ((const struct real_function *)data)->array;
   const npy_intp n = dimensions[0], in_step = steps[0], out_step = steps[1];
   char *in = args[0], *out = args[1];
   if (in_step == (npy_intp)sizeof(double _Complex) && out_step == (npy_intp)sizeof(double)) {
-    tavrin_cabs_n((size_t)n, (const double _Complex *)in, (double *)out);
+    f((size_t)n, (const double _Complex *)in, (double *)out);
     return;
   }
   double _Complex buffer[chunk];
@@ -178,14 +194,14 @@ static void cabs_cdouble(char **args, const npy_intp *dimensions, const npy_intp
     const npy_intp m = n - start < chunk ? n - start : chunk;
     for (npy_intp i = 0; i < m; ++i)
       memcpy(&buffer[i], in + (start + i) * in_step, sizeof buffer[0]);
-    tavrin_cabs_n((size_t)m, buffer, r);
+    f((size_t)m, buffer, r);
     for (npy_intp i = 0; i < m; ++i) memcpy(out + (start + i) * out_step, &r[i], sizeof r[0]);
   }
 }
 
-static void cabs_cfloat(char **args, const npy_intp *dimensions, const npy_intp *steps,
+static void real_cfloat(char **args, const npy_intp *dimensions, const npy_intp *steps,
                         void *data) {
-  (void)data;
+  const real_array_form f = ((const struct real_function *)data)->array;
   const npy_intp n = dimensions[0], in_step = steps[0], out_step = steps[1];
   char *in = args[0], *out = args[1];
   double _Complex buffer[chunk];
@@ -198,7 +214,7 @@ static void cabs_cfloat(char **args, const npy_intp *dimensions, const npy_intp 
       double w[2] = {z[0], z[1]};
       memcpy(&buffer[i], w, sizeof buffer[0]);
     }
-    tavrin_cabs_n((size_t)m, buffer, r);
+    f((size_t)m, buffer, r);
     for (npy_intp i = 0; i < m; ++i) {
       const float v = (float)r[i];
       memcpy(out + (start + i) * out_step, &v, sizeof v);
@@ -206,9 +222,9 @@ static void cabs_cfloat(char **args, const npy_intp *dimensions, const npy_intp 
   }
 }
 
-static PyUFuncGenericFunction cabs_loops[] = {cabs_cfloat, cabs_cdouble};
-static char cabs_types[] = {NPY_CFLOAT, NPY_FLOAT, NPY_CDOUBLE, NPY_DOUBLE};
-static void *cabs_data[] = {NULL, NULL};
+static PyUFuncGenericFunction real_loops[] = {real_cfloat, real_cdouble};
+static char real_types[] = {NPY_CFLOAT, NPY_FLOAT, NPY_CDOUBLE, NPY_DOUBLE};
+static void *real_data[real_function_count][2];
 
 static PyUFuncGenericFunction loops[] = {loop_cfloat, loop_cdouble};
 static char types[] = {NPY_CFLOAT, NPY_CFLOAT, NPY_CDOUBLE, NPY_CDOUBLE};
@@ -235,10 +251,10 @@ static PyObject *flag_names(int raised) {
 }
 
 /* _scalar(name, z) -> (w, flags): the scalar function on one complex (cis
- * on its real part; w a float for "cabs"), and the names of the exception
- * flags that call raised. For tests: the bits and the flags the array loops
- * must agree with. The
- * caller's flags are kept. */
+ * on its real part; w a float for "cabs", tavrin_carg(z) + 0i for "carg"),
+ * and the names of the exception flags that call raised. For tests: the
+ * bits and the flags the array loops must agree with. The caller's flags
+ * are kept. */
 static PyObject *scalar(PyObject *self, PyObject *args) {
   (void)self;
   const char *name;
@@ -249,7 +265,8 @@ static PyObject *scalar(PyObject *self, PyObject *args) {
     if (strcmp(name, functions[k].name) == 0) f = &functions[k];
   const int cis = strcmp(name, "cis") == 0;
   const int cabs = strcmp(name, "cabs") == 0;
-  if (f == NULL && !cis && !cabs) {
+  const int carg = strcmp(name, "carg") == 0;
+  if (f == NULL && !cis && !cabs && !carg) {
     PyErr_Format(PyExc_ValueError, "no function named %s", name);
     return NULL;
   }
@@ -260,8 +277,8 @@ static PyObject *scalar(PyObject *self, PyObject *args) {
   fexcept_t saved;
   fegetexceptflag(&saved, FE_ALL_EXCEPT);
   feclearexcept(FE_ALL_EXCEPT);
-  if (cabs) {
-    r = tavrin_cabs(arg);
+  if (cabs || carg) {
+    r = cabs ? tavrin_cabs(arg) : tavrin_carg(arg);
   } else {
     w = cis ? tavrin_cis(z.real) : f->scalar(arg);
   }
@@ -270,6 +287,7 @@ static PyObject *scalar(PyObject *self, PyObject *args) {
   PyObject *flags = flag_names(raised);
   if (flags == NULL) return NULL;
   if (cabs) return Py_BuildValue("(dN)", r, flags);
+  if (carg) w = r;
   memcpy(parts, &w, sizeof parts);
   Py_complex result = {parts[0], parts[1]};
   return Py_BuildValue("(DN)", &result, flags);
@@ -328,10 +346,17 @@ PyMODINIT_FUNC PyInit__ufuncs(void) {
     Py_DECREF(m);
     return NULL;
   }
-  if (add_ufunc(m, cis_loops, cis_data, cis_types, "cis", CIS_DOC) < 0 ||
-      add_ufunc(m, cabs_loops, cabs_data, cabs_types, "cabs", CABS_DOC) < 0) {
+  if (add_ufunc(m, cis_loops, cis_data, cis_types, "cis", CIS_DOC) < 0) {
     Py_DECREF(m);
     return NULL;
+  }
+  for (int k = 0; k < real_function_count; ++k) {
+    real_data[k][0] = real_data[k][1] = (void *)&real_functions[k];
+    if (add_ufunc(m, real_loops, real_data[k], real_types, real_functions[k].name,
+                  real_functions[k].doc) < 0) {
+      Py_DECREF(m);
+      return NULL;
+    }
   }
   for (int k = 0; k < function_count; ++k) {
     loop_data[k][0] = loop_data[k][1] = (void *)&functions[k];

@@ -661,3 +661,52 @@ def test_cabs_flags_are_the_scalar_functions():
     for v in z:
         want.update(_scalar("cabs", complex(v))[1])
     assert raised_by_ufunc(tavrin.cabs, z) == want
+# ---------------------------------------------------------------- carg
+
+
+def carg_reference(z):
+    """tavrin_carg on each element of z (complex128), as a float64 array."""
+    z = np.asarray(z, dtype=np.complex128)
+    return np.array([_scalar("carg", complex(v))[0].real for v in z.ravel()],
+                    dtype=np.float64).reshape(z.shape)
+
+
+def test_carg_bits_layouts_and_dtypes():
+    # Every region of the arguments, the special grid, and the sides of the
+    # cut: float64 from complex128 (contiguous, strided in and out), float32
+    # from complex64 as the double result rounded once.
+    z = np.concatenate([arguments(8002, seed=31), special_grid(),
+                        np.array([complex(-1, 0.0), complex(-1, -0.0), complex(-0.0, 0.0),
+                                  complex(-0.0, -0.0), complex(-INF, INF), complex(INF, INF)])])
+    want = carg_reference(z)
+    got = tavrin.carg(z)
+    assert got.dtype == np.float64
+    assert_same_bits(got, want)
+    assert_same_bits(tavrin.carg(np.repeat(z, 2)[::2]), want)
+    out = np.zeros(2 * z.size)
+    tavrin.carg(z, out=out[::2])
+    assert_same_bits(out[::2], want) and not out[1::2].any()
+    assert_same_bits(tavrin.carg(np.conj(z)), -want)
+    with np.errstate(all="ignore"):
+        z64 = z.astype(np.complex64)
+        got32 = tavrin.carg(z64)
+    assert got32.dtype == np.float32
+    assert_same_bits(got32, carg_reference(z64.astype(np.complex128)).astype(np.float32))
+    assert_same_bits(tavrin.carg(np.array([complex(-1, 0.0), complex(-1, -0.0)])),
+                     np.array([np.pi, -np.pi]))
+
+
+def test_carg_warnings_are_the_scalar_functions():
+    # A subnormal inexact quotient underflows; beside pi the same quotient
+    # does not; NaNs and the rest warn of nothing.
+    tiny = complex(2.0, 3 * 5e-324)
+    assert _scalar("carg", tiny)[1] == ["underflow"]
+    assert _scalar("carg", complex(-2.0, 3 * 5e-324))[1] == []
+    with np.errstate(under="raise"):
+        with pytest.raises(FloatingPointError, match="underflow encountered in carg"):
+            tavrin.carg(np.full(9, tiny))
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with np.errstate(all="raise"):
+            tavrin.carg(np.array([complex(NAN, 1), complex(1, NAN), complex(-2.0, 3 * 5e-324),
+                                  complex(0.0, -0.0), complex(INF, -INF)] * 3))

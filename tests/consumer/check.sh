@@ -95,7 +95,7 @@ done
 echo "== shared: export list and soname"
 so=$(find "$work/prefix-shared" -name 'libtavrin_subr.so.1.*' -type f)
 exports=$(exported_symbols "$so")
-expected="_cchsh _cchsh_n _cos _cosh _ctans _ctans_n _exp _hypot _redupi _redupi_n _sin _sincos _sinh tavrin_subr_batch_target "
+expected="_atan _atan2 _cchsh _cchsh_n _cos _cosh _ctans _ctans_n _exp _hypot _redupi _redupi_n _sin _sincos _sinh tavrin_subr_batch_target "
 [ "$exports" = "$expected" ] || fail "exports: '$exports', expected '$expected'"
 readelf -d "$so" | grep -q 'SONAME.*libtavrin_subr.so.1\]' || fail "soname"
 if readelf -d "$so" | grep -q 'NEEDED.*libstdc++'; then
@@ -104,9 +104,9 @@ fi
 echo "exports: $exports"
 so=$(find "$work/prefix-shared" -name 'libtavrin_complex.so.1.*' -type f)
 exports=$(exported_symbols "$so")
-expected="tavrin_cabs tavrin_cabs_n tavrin_ccos tavrin_ccos_n tavrin_ccosh tavrin_ccosh_n tavrin_cexp \
-tavrin_cexp_n tavrin_cis tavrin_cis_n tavrin_csin tavrin_csin_n tavrin_csinh tavrin_csinh_n tavrin_ctan \
-tavrin_ctan_n tavrin_ctanh tavrin_ctanh_n "
+expected="tavrin_cabs tavrin_cabs_n tavrin_carg tavrin_carg_n tavrin_ccos tavrin_ccos_n tavrin_ccosh \
+tavrin_ccosh_n tavrin_cexp tavrin_cexp_n tavrin_cis tavrin_cis_n tavrin_csin tavrin_csin_n tavrin_csinh \
+tavrin_csinh_n tavrin_ctan tavrin_ctan_n tavrin_ctanh tavrin_ctanh_n "
 [ "$exports" = "$expected" ] || fail "tavrin_complex exports: '$exports', expected '$expected'"
 readelf -d "$so" | grep -q 'NEEDED.*libtavrin_subr.so.1' || fail "libtavrin_complex does not load libtavrin_subr"
 echo "exports: $exports"

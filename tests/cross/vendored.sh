@@ -50,7 +50,8 @@ $cxx -std=c++17 -O2 -ffp-contract=off -I"$src/tests" -I"$src/arithmetic" -I"$src
 rm -rf "$out/without"
 mkdir -p "$out/without"
 sources=(complex/tavrin_subr.cpp complex/batch.cpp functions/tavrin_complex.cpp functions/batch.cpp
-  mathlib/reduce_large.cpp mathlib/layer_tables.cpp functions/cis.cpp functions/cabs_arrays.cpp)
+  mathlib/reduce_large.cpp mathlib/layer_tables.cpp functions/cis.cpp functions/cabs_arrays.cpp
+  functions/carg_arrays.cpp)
 for source in "${sources[@]}"; do
   mkdir -p "$out/without/$(dirname "$source")"
   cp "$src/$source" "$out/without/$source"

@@ -52,6 +52,7 @@ double c[4], s[2]; (void)w; _cchsh_n(4, x, c, s);|writing 32 bytes into a region
 double r[2]; (void)w; _redupi_n(3, x, r);|writing 24 bytes into a region of size 16
 double _Complex v[2]; (void)w; tavrin_cis_n(3, x, v);|writing 48 bytes into a region of size 32
 (void)w; tavrin_cabs_n(4, NULL, x);|argument 2 is null
+double r[2]; (void)x; tavrin_carg_n(3, w, r);|writing 24 bytes into a region of size 16
 CASES
 # What the contract allows.
 while IFS= read -r body; do

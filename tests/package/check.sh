@@ -258,6 +258,8 @@ expected=$(
 ./$libdir/pkgconfig/tavrin_subr.pc
 ./share/doc/tavrin_subr/CHANGELOG.md
 ./share/doc/tavrin_subr/LICENSE
+./share/man/man3/_atan.3.gz
+./share/man/man3/_atan2.3.gz
 ./share/man/man3/_cchsh.3.gz
 ./share/man/man3/_cchsh_n.3.gz
 ./share/man/man3/_cos.3.gz
@@ -273,6 +275,8 @@ expected=$(
 ./share/man/man3/_sinh.3.gz
 ./share/man/man3/tavrin_cabs.3.gz
 ./share/man/man3/tavrin_cabs_n.3.gz
+./share/man/man3/tavrin_carg.3.gz
+./share/man/man3/tavrin_carg_n.3.gz
 ./share/man/man3/tavrin_ccos.3.gz
 ./share/man/man3/tavrin_ccos_n.3.gz
 ./share/man/man3/tavrin_ccosh.3.gz

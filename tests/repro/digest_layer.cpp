@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "layer_hypot.h"
+#include "layer_atan.h"
 #include "layer_steps.h"
 #include "mathlib.h"
 
@@ -187,6 +188,16 @@ extern "C" void _sincos(double x, double* s, double* c) {
   }
   *s = std::sin(x);
   *c = std::cos(x);
+}
+// The arctangents: the own layer's where that is the source, else the C
+// library's (as the SLEEF layer has them).
+extern "C" double _atan(double x) {
+  if (digest_layer::g_source == digest_layer::Source::own) return own::atan<ScalarLanes>(x);
+  return std::atan(x);
+}
+extern "C" double _atan2(double y, double x) {
+  if (digest_layer::g_source == digest_layer::Source::own) return own::atan2<ScalarLanes>(y, x);
+  return std::atan2(y, x);
 }
 extern "C" double _sin(double x) {
   if (digest_layer::g_source == digest_layer::Source::sleef) return digest_layer::sleef_sin(x);

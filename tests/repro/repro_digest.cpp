@@ -120,6 +120,35 @@ Digest own_layer_values(const Inputs& in) {
   return d;
 }
 
+// The own layer's arctangents: _atan of the doubles of the inputs, _atan2 of
+// the parts of the complex ones (Im, Re).
+Digest own_atan_values(const Inputs& in) {
+  digest_layer::use(digest_layer::Source::own);
+  Digest d;
+  for (const std::vector<double>* v : {&in.x, &in.y}) {
+    for (const double x : *v) {
+      d.add(_atan(x));
+      ++d.count;
+    }
+  }
+  for (const std::complex<double>& w : in.w) {
+    d.add(_atan2(w.imag(), w.real()));
+    ++d.count;
+  }
+  digest_layer::use(digest_layer::Source::fixed);
+  return d;
+}
+
+// tavrin_carg over the own layer, and its array form's.
+std::pair<Digest, Digest> carg_both(const Inputs& in) {
+  digest_layer::use(digest_layer::Source::own);
+  std::vector<double> one(in.w.size()), many(in.w.size());
+  for (size_t i = 0; i < in.w.size(); ++i) one[i] = tavrin_carg(in.w[i]);
+  tavrin_carg_n(in.w.size(), in.w.data(), many.data());
+  digest_layer::use(digest_layer::Source::fixed);
+  return {digest_of(one), digest_of(many)};
+}
+
 std::pair<Digest, Digest> complex_both(const Inputs& in, const ComplexFunction& cf) {
   std::vector<double> re(in.w.size()), im(in.w.size());
   for (size_t i = 0; i < in.w.size(); ++i) {
@@ -264,6 +293,10 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
   line("cabs+own", cabs_one);
   line("libm", g_c_library);
   line("_cchsh+libm", cchsh_c_library);
+  line("atan+own", own_atan_values(in));
+  const auto [carg_one, carg_many] = carg_both(in);
+  if (carg_one.h != carg_many.h) batch_differs = true;
+  line("carg+own", carg_one);
   return lines;
 }
 

@@ -84,3 +84,6 @@ extern "C" void _sincos(double x, double* sin_out, double* cos_out) {
   *sin_out = record("_sincos", x, [](double v) { return std::sin(v); });
   *cos_out = std::cos(x);
 }
+// The arctangents are not recorded: the C library's.
+extern "C" double _atan(double x) { return std::atan(x); }
+extern "C" double _atan2(double y, double x) { return std::atan2(y, x); }
