@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "layer_hypot.h"
 #include "layer_atan.h"
+#include "layer_hypot.h"
 #include "layer_steps.h"
 #include "mathlib.h"
 
