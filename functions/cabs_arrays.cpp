@@ -58,7 +58,6 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace tavrin_fn {
 HWY_EXPORT(CabsN);
-}  // namespace tavrin_fn
 
 // Below this length the scalar function without the dispatch.
 constexpr size_t kScalarBelow = 8;
@@ -67,10 +66,11 @@ extern "C" void tavrin_cabs_n(size_t n, const complex* z, double* r) {
   size_t done = 0;
   if (n >= kScalarBelow) {
     const tavrin::RoundToNearest nearest;
-    done = HWY_DYNAMIC_DISPATCH(tavrin_fn::CabsN)(n, reinterpret_cast<const double*>(z), r);
+    done = HWY_DYNAMIC_DISPATCH(CabsN)(n, reinterpret_cast<const double*>(z), r);
   }
   for (size_t i = done; i < n; ++i) r[i] = tavrin_cabs(z[i]);
 }
+}  // namespace tavrin_fn
 #endif  // HWY_ONCE
 
 #else  // the scalar function element by element

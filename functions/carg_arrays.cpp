@@ -66,7 +66,6 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace tavrin_fn {
 HWY_EXPORT(CargN);
-}  // namespace tavrin_fn
 
 // Below this many elements the scalar function, without the dispatch.
 constexpr size_t kScalarBelow = 8;
@@ -77,8 +76,9 @@ extern "C" void tavrin_carg_n(size_t n, const complex* z, double* r) {
     for (size_t i = 0; i < n; ++i) r[i] = tavrin_carg(z[i]);
     return;
   }
-  HWY_DYNAMIC_DISPATCH(tavrin_fn::CargN)(n, reinterpret_cast<const double*>(z), r);
+  HWY_DYNAMIC_DISPATCH(CargN)(n, reinterpret_cast<const double*>(z), r);
 }
+}  // namespace tavrin_fn
 #endif  // HWY_ONCE
 
 #else  // over another layer, or without Highway: the scalar function
