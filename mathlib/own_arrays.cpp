@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The own layer's vector forms over arrays (own_arrays.h): the templates of
-// layer_steps.h on whole vectors, compiled once per instruction set by
-// foreach_target.h and chosen at the first call for the running CPU; the
-// last partial vector through a copy padded with zeros. Without Highway,
-// loops over the scalar functions.
+// layer_steps.h on whole vectors (two as one where the fused operation is
+// emulated), compiled once per instruction set by foreach_target.h and
+// chosen at the first call for the running CPU; the last partial vector
+// through a copy padded with zeros. Without Highway, loops over the scalar
+// functions.
 #include "own_arrays.h"
 
 #include <cfloat>
