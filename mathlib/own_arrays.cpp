@@ -208,13 +208,16 @@ void SincosN(size_t n, const double* x, double* s, double* c) {
 void CoshSinhN(size_t n, const double* x, double* c, double* s) {
   over_array(n, x, c, s, TAVRIN_LAYER_STEP(cosh_sinh<K>(v, a, b)));
 }
+void AtanN(size_t n, const double* x, double* y) {
+  over_array(n, x, y, nullptr, TAVRIN_LAYER_STEP(a = b = atan<K>(v)));
+}
 #undef TAVRIN_LAYER_STEP
 
 // f(a, b) over the arrays into r in whole vectors, the last partial one
 // through copies padded with zeros (hypot(0, 0) and atan2(0, 0) raise
 // nothing).
 template <class F>
-HWY_INLINE void over_pairs(size_t n, const double* a, const double* b, double* r, F f) {
+HWY_INLINE void over_two(size_t n, const double* a, const double* b, double* r, F f) {
   const L::D d;
   const size_t lanes = hn::Lanes(d);
   size_t i = 0;
@@ -232,19 +235,14 @@ HWY_INLINE void over_pairs(size_t n, const double* a, const double* b, double* r
 }
 
 void HypotN(size_t n, const double* x, const double* y, double* r) {
-  over_pairs(n, x, y, r,
-             [](L::V u, L::V v) TAVRIN_LAYER_LAMBDA_INLINE { return hypot_lanes<L>(u, v); });
-}
-
-void AtanN(size_t n, const double* x, double* y) {
-  over_array(n, x, y, nullptr,
-             [](L::V v, L::V& a, L::V& b) TAVRIN_LAYER_LAMBDA_INLINE { a = b = atan<L>(v); });
+  over_two(n, x, y, r,
+           [](L::V u, L::V v) TAVRIN_LAYER_LAMBDA_INLINE { return hypot_lanes<L>(u, v); });
 }
 
 // atan2 (the kernel itself takes NaN lanes apart, by equality, quiet on
 // every target).
 void Atan2N(size_t n, const double* y, const double* x, double* r) {
-  over_pairs(n, y, x, r, [](L::V u, L::V v) TAVRIN_LAYER_LAMBDA_INLINE { return atan2<L>(u, v); });
+  over_two(n, y, x, r, [](L::V u, L::V v) TAVRIN_LAYER_LAMBDA_INLINE { return atan2<L>(u, v); });
 }
 
 // The kit's reduce_large over the array, a vector at a time through a copy
