@@ -147,38 +147,18 @@
 
 /* cis's figures are the layer's sine and cosine (docs/layer_accuracy.md,
  * layer_report against MPFR at 256 bits). */
-#define CIS_DOC                                                                                                 \
-  "e^(ix) = cos x + i sin x of a real x, elementwise.\n"                                                        \
-  "\n"                                                                                                          \
-  "The bits of the library's math layer's sincos (tavrin_cis): the real part is the\n"                          \
-  "cosine, the imaginary part the sine, computed together; for an array of angles it\n"                         \
-  "replaces np.exp(1j * x), which forms the complex argument and an exponential of 0.\n"                        \
-  "\n"                                                                                                          \
-  "Parameters\n"                                                                                                \
-  "----------\n"                                                                                                \
-  "x : array_like\n"                                                                                            \
-  "    float64 or float32; other real numbers are cast as numpy casts (float16 and the\n"                       \
-  "    small integers to float32, the rest to float64). Complex arguments are refused.\n" /* carg's             \
-                                                                                             figures            \
-                                                                                             are                \
-                                                                                             atan_report's      \
-                                                                                             (docs/complex.md), \
-                                                                                             written            \
-                                                                                             here               \
-                                                                                             by                 \
-                                                                                             hand.              \
-                                                                                           */
-#define CARG_DOC                                                                             \
-  "Argument of a complex number, elementwise: atan2(Im z, Re z) in [-pi, pi].\n"             \
+#define CIS_DOC                                                                              \
+  "e^(ix) = cos x + i sin x of a real x, elementwise.\n"                                     \
   "\n"                                                                                       \
-  "atan(n/d) for n, d the smaller and larger of |Re z|, |Im z| as atan(k/16) from a table\n" \
-  "plus atan u, u = (n - d k/16)/(d + n k/16) in double-double, its Taylor polynomial,\n"    \
-  "and the sum with 0, pi/2 or pi rounded once.\n"                                           \
+  "The bits of the library's math layer's sincos (tavrin_cis): the real part is the\n"       \
+  "cosine, the imaginary part the sine, computed together; for an array of angles it\n"      \
+  "replaces np.exp(1j * x), which forms the complex argument and an exponential of 0.\n"     \
   "\n"                                                                                       \
   "Parameters\n"                                                                             \
   "----------\n"                                                                             \
-  "z : array_like\n"                                                                         \
-  "    complex128 or complex64; other numbers are cast as numpy casts.\n"                    \
+  "x : array_like\n"                                                                         \
+  "    float64 or float32; other real numbers are cast as numpy casts (float16 and the\n"    \
+  "    small integers to float32, the rest to float64). Complex arguments are refused.\n"    \
   "out, where, casting, dtype : as for every ufunc.\n"                                       \
   "\n"                                                                                       \
   "Returns\n"                                                                                \
@@ -208,6 +188,7 @@
   "\n"                                                                                       \
   "Floating-point warnings are numpy's, under np.errstate: 'invalid' for an infinite\n"      \
   "angle, nothing else.\n"
+
 #define CABS_DOC                                                                          \
   "Modulus of a complex number, elementwise.\n"                                           \
   "\n"                                                                                    \
@@ -247,26 +228,44 @@
   "beyond the largest double (beyond the largest float for complex64), 'underflow'\n"     \
   "where numpy reports it (np.errstate's default ignores it). A NaN argument gives NaN\n" \
   "without a warning.\n"
-"    float64 from complex128: element by element the bits of the C function\n"
-    "    tavrin_carg, on every layout (strided, broadcast).\n"
-    "    float32 from complex64: tavrin_carg of the argument in double, rounded once to\n"
-    "    float.\n"
-    "\n"
-    "Accuracy\n"
-    "--------\n"
-    "float64: " CARG_ACCURACY_TEXT
-    "\n"
-    "\n"
-    "Special values\n"
-    "--------------\n"
-    "C17 F.10.1.4, as atan2: carg(-1 + i0) = pi and carg(-1 - i0) = -pi on the two sides\n"
-    "of the cut along the negative real axis; carg(+0 + i0) = +0, carg(-0 + i0) = pi;\n"
-    "carg(-inf + i inf) = 3pi/4, carg(inf + i inf) = pi/4; carg(conj z) = -carg(z) bit for\n"
-    "bit. A NaN part gives NaN without a warning.\n"
-    "\n"
-    "Floating-point warnings are numpy's, under np.errstate: 'underflow' only where the\n"
-    "result is subnormal and inexact (a quotient |Im z / Re z| below 2^-1022 beside 0),\n"
-    "'invalid' only for a signalling NaN; never 'overflow' or 'divide'.\n"
+
+/* carg's figures are atan_report's (docs/complex.md), written here by hand. */
+#define CARG_DOC                                                                             \
+  "Argument of a complex number, elementwise: atan2(Im z, Re z) in [-pi, pi].\n"             \
+  "\n"                                                                                       \
+  "atan(n/d) for n, d the smaller and larger of |Re z|, |Im z| as atan(k/16) from a table\n" \
+  "plus atan u, u = (n - d k/16)/(d + n k/16) in double-double, its Taylor polynomial,\n"    \
+  "and the sum with 0, pi/2 or pi rounded once.\n"                                           \
+  "\n"                                                                                       \
+  "Parameters\n"                                                                             \
+  "----------\n"                                                                             \
+  "z : array_like\n"                                                                         \
+  "    complex128 or complex64; other numbers are cast as numpy casts.\n"                    \
+  "out, where, casting, dtype : as for every ufunc.\n"                                       \
+  "\n"                                                                                       \
+  "Returns\n"                                                                                \
+  "-------\n"                                                                                \
+  "ndarray or scalar\n"                                                                      \
+  "    float64 from complex128: element by element the bits of the C function\n"             \
+  "    tavrin_carg, on every layout (strided, broadcast).\n"                                 \
+  "    float32 from complex64: tavrin_carg of the argument in double, rounded once to\n"     \
+  "    float.\n"                                                                             \
+  "\n"                                                                                       \
+  "Accuracy\n"                                                                               \
+  "--------\n"                                                                               \
+  "float64: " CARG_ACCURACY_TEXT                                                             \
+  "\n"                                                                                       \
+  "\n"                                                                                       \
+  "Special values\n"                                                                         \
+  "--------------\n"                                                                         \
+  "C17 F.10.1.4, as atan2: carg(-1 + i0) = pi and carg(-1 - i0) = -pi on the two sides\n"    \
+  "of the cut along the negative real axis; carg(+0 + i0) = +0, carg(-0 + i0) = pi;\n"       \
+  "carg(-inf + i inf) = 3pi/4, carg(inf + i inf) = pi/4; carg(conj z) = -carg(z) bit for\n"  \
+  "bit. A NaN part gives NaN without a warning.\n"                                           \
+  "\n"                                                                                       \
+  "Floating-point warnings are numpy's, under np.errstate: 'underflow' only where the\n"     \
+  "result is subnormal and inexact (a quotient |Im z / Re z| below 2^-1022 beside 0),\n"     \
+  "'invalid' only for a signalling NaN; never 'overflow' or 'divide'.\n"
 #define CARG_ACCURACY_TEXT                                                                \
   "within 0.5024 ulp over 10^7 points per set against MPC (the unit square, both sides\n" \
   "of the negative real axis, huge and subnormal parts, random doubles, ratios near 1,\n" \
