@@ -39,7 +39,9 @@
 // Flags: inexact where a part rounds; never overflow (|csqrt z| =
 // sqrt|z|); underflow only where a result part is subnormal and inexact,
 // from the one product that scales it back (there it rounds twice: once to
-// 53 bits, then to the subnormals' grid, within 1 ulp). Invalid only for a
+// 53 bits, then to the subnormals' grid, within 1 ulp; where that product is
+// exact, as for 1 + i 2^-1060 whose quotient is 2^-1061 less 2^-3183, the
+// result is inexact without underflow). Invalid only for a
 // signalling NaN. The operations assume round to nearest; the callers set
 // it.
 //
@@ -153,9 +155,13 @@ TAVRIN_LAYER_INLINE void csqrt(typename L::V x, typename L::V y, typename L::V& 
   const M swap = L::lt(xs, ys);
   const V as = L::select(swap, ys, xs);
   const V bs = L::select(swap, xs, ys);
-  const V bm = L::select(L::lt(bs, L::mul(as, L::set(kCsqrtFar))), zero, bs);
+  const M far = L::lt(bs, L::mul(as, L::set(kCsqrtFar)));
+  const V bm = L::select(far, zero, bs);
+  // as + bs rounds to as where bs is far below it, inexact where bs is not
+  // zero, as the root then is.
+  const V af = L::add(as, L::select(far, bs, zero));
   V p1, e1, p2, e2;
-  fused::exact_square<L>(as, p1, e1);
+  fused::exact_square<L>(af, p1, e1);
   fused::exact_square<L>(bm, p2, e2);
   const V sh = L::add(p1, p2);
   const V sl = L::add(fused::sum_error<L>(p1, p2, sh), L::add(e1, e2));
