@@ -247,29 +247,46 @@
   "beyond the largest double (beyond the largest float for complex64), 'underflow'\n"     \
   "where numpy reports it (np.errstate's default ignores it). A NaN argument gives NaN\n" \
   "without a warning.\n"
-"    float64 from complex128: element by element the bits of the C function\n"
-    "    tavrin_carg, on every layout (strided, broadcast).\n"
-    "    float32 from complex64: tavrin_carg of the argument in double, rounded once to\n"
-    "    float.\n"
-    "\n"
-    "Accuracy\n"
-    "--------\n"
-    "float64: " CARG_ACCURACY_TEXT
-    "\n"
-    "\n"
-    "Special values\n"
-    "--------------\n"
-    "C17 F.10.1.4, as atan2: carg(-1 + i0) = pi and carg(-1 - i0) = -pi on the two sides\n"
-    "of the cut along the negative real axis; carg(+0 + i0) = +0, carg(-0 + i0) = pi;\n"
-    "carg(-inf + i inf) = 3pi/4, carg(inf + i inf) = pi/4; carg(conj z) = -carg(z) bit for\n"
-    "bit. A NaN part gives NaN without a warning.\n"
-    "\n"
-    "Floating-point warnings are numpy's, under np.errstate: 'underflow' only where the\n"
-    "result is subnormal and inexact (a quotient |Im z / Re z| below 2^-1022 beside 0),\n"
-    "'invalid' only for a signalling NaN; never 'overflow' or 'divide'.\n"
 #define CARG_ACCURACY_TEXT                                                                \
   "within 0.5024 ulp over 10^7 points per set against MPC (the unit square, both sides\n" \
   "of the negative real axis, huge and subnormal parts, random doubles, ratios near 1,\n" \
   "near 0 and huge); glibc 2.36's carg within 0.5215 on the same points."
+
+/* csqrt's figures are csqrt_report's (docs/complex.md), written here by hand. */
+#define CSQRT_DOC                                                                           \
+  "Principal square root of a complex number, elementwise.\n"                               \
+  "\n"                                                                                      \
+  "t = sqrt((|x| + |z|)/2) and |y|/(2t) for z = x + iy: t + i y/(2t) for x >= 0,\n"         \
+  "|y|/(2t) + i copysign(t, y) for x < 0, so nothing cancels; |z| and |x| + |z| in\n"       \
+  "double-double, the root and the quotient each corrected once from its residual.\n"       \
+  "\n"                                                                                      \
+  "Parameters\n"                                                                            \
+  "----------\n"                                                                            \
+  "z : array_like\n"                                                                        \
+  "    complex128 or complex64; other numbers are cast as numpy casts.\n"                   \
+  "out, where, casting, dtype : as for every ufunc.\n"                                      \
+  "\n"                                                                                      \
+  "Returns\n"                                                                               \
+  "-------\n"                                                                               \
+  "ndarray or scalar\n"                                                                     \
+  "    complex128: element by element the bits of the C function tavrin_csqrt, on\n"        \
+  "    every layout (strided, broadcast, in place). complex64: widened to double\n"         \
+  "    (exactly), tavrin_csqrt of it, each part rounded once to float.\n"                   \
+  "\n"                                                                                      \
+  "Accuracy\n"                                                                              \
+  "--------\n"                                                                              \
+  "complex128, each part in ulps of its own exact value, against MPC at 256 bits over\n"    \
+  "10^7 random points in each of seven sets: within 0.7500 ulp, both parts correctly\n"     \
+  "rounded at 99.77% to 100.0000% of each set's points, the results above 0.5 ulp all\n"    \
+  "with a subnormal part (glibc's csqrt on the same points: up to 2.31 ulp).\n"             \
+  "\n"                                                                                      \
+  "Special values\n"                                                                        \
+  "--------------\n"                                                                        \
+  "C17 annex G's: csqrt(+-0 +- i0) = +0 +- i0; csqrt(x +- i inf) = inf +- i inf;\n"         \
+  "csqrt(-inf + iy) = +0 + i inf; csqrt(inf + iy) = inf + i0; csqrt(-4 +- i0) = +0 +- 2i\n" \
+  "on the two sides of the cut; csqrt(conj z) = conj csqrt(z) bit for bit.\n"               \
+  "\n"                                                                                      \
+  "Floating-point warnings are numpy's, under np.errstate: 'underflow' where a part\n"      \
+  "is subnormal and inexact, 'invalid' for a signalling NaN, nothing else.\n"
 
 #endif /* TAVRIN_PYTHON_DOCSTRINGS_H */
