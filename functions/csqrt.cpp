@@ -7,8 +7,8 @@
 //
 // With Google Highway both run the template compiled once per instruction
 // set by foreach_target.h and chosen at the first call for the running CPU:
-// the scalar function on the target's scalar kit (its fused operation the
-// instruction where the target has one), the array form on whole vectors,
+// the scalar function on a vector of equal lanes (CsqrtOne says why), the
+// array form on whole vectors,
 // whose lanes have the scalar bits and raise the scalar flags (special
 // lanes compute at 1 + i0 and take their values at the end). The last
 // elements that do not fill a vector, and arrays shorter than
@@ -39,9 +39,8 @@ using complex = std::complex<double>;
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
-#include "layer_csqrt.h"         // the template, for the target being compiled
-#include "layer_lanes.h"         // the vector kit, for the target
-#include "layer_scalar_lanes.h"  // the scalar kit, for the target
+#include "layer_csqrt.h"  // the template, for the target being compiled
+#include "layer_lanes.h"  // the vector kit, for the target
 
 HWY_BEFORE_NAMESPACE();
 namespace tavrin_fn {
@@ -51,10 +50,15 @@ namespace hn = hwy::HWY_NAMESPACE;
 namespace layer = tavrin_layer::HWY_NAMESPACE;
 using L = layer::VectorLanes;
 
+// The vector kit on a vector whose lanes all hold z: its selections are
+// blends where the scalar kit's are branches, which mispredict where the
+// paths (the scales, parts far apart, the sign of x) change from call to
+// call. The same bits and flags.
 complex CsqrtOne(complex z) {
-  double re, im;
-  layer::csqrt<layer::TargetScalarLanes>(z.real(), z.imag(), re, im);
-  return {re, im};
+  const L::D d;
+  L::V re, im;
+  layer::csqrt_lanes<L>(hn::Set(d, z.real()), hn::Set(d, z.imag()), re, im);
+  return {hn::GetLane(re), hn::GetLane(im)};
 }
 
 // The root over the whole vectors of the first elements (none on a target

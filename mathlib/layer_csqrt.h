@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The complex square root csqrt(x + iy), written once as a template over a
 // lane kit (layer_steps.h names the kit's operations; csqrt also takes
-// L::sqrt, rounded to nearest): tavrin_csqrt on the target's scalar kit and
+// L::sqrt, rounded to nearest): tavrin_csqrt on a vector of equal lanes and
 // tavrin_csqrt_n on whole vectors (functions/csqrt.cpp), each lane through
 // the same operations in the same order, so every target gives the same
 // bits; on the plain scalar kit for the builds without Highway.
