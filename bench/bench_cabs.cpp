@@ -68,28 +68,15 @@ double libc_cabs(complex z) {
 
 void loop(benchmark::State& state, const std::vector<std::vector<complex>>& p,
           double (*f)(complex)) {
-  const size_t n = p[0].size();
-  std::vector<double> r(n);
-  size_t k = 0;
-  for (auto _ : state) {
-    const std::vector<complex>& z = p[k++ % p.size()];
-    for (size_t i = 0; i < n; ++i) r[i] = f(z[i]);
-    benchmark::DoNotOptimize(r.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+  bench_support::over_pool<double>(state, p, [f](const std::vector<complex>& z, auto& r) {
+    for (size_t i = 0; i < z.size(); ++i) r[i] = f(z[i]);
+  });
 }
 
 void batch(benchmark::State& state, const std::vector<std::vector<complex>>& p) {
-  const size_t n = p[0].size();
-  std::vector<double> r(n);
-  size_t k = 0;
-  for (auto _ : state) {
-    tavrin_cabs_n(n, p[k++ % p.size()].data(), r.data());
-    benchmark::DoNotOptimize(r.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+  bench_support::over_pool<double>(state, p, [](const std::vector<complex>& z, auto& r) {
+    tavrin_cabs_n(z.size(), z.data(), r.data());
+  });
 }
 
 void register_all() {

@@ -104,6 +104,16 @@
  * tavrin_carg_n(n, z, r)
  *                  the same over an array: r[i] = tavrin_carg(z[i]), a double
  *                  per element, with the conditions of the other array forms.
+ * tavrin_csqrt(z)  the principal square root: real part >= 0, imaginary part
+ *                  of y's sign, csqrt(-4 +- i0) = +0 +- 2i on the branch cut,
+ *                  csqrt(conj z) = conj csqrt(z) bit for bit, C17 G.6.4.2's
+ *                  special values; within 1 ulp per part (tools/csqrt_report,
+ *                  docs/complex.md), the same bits in every rounding mode,
+ *                  never overflow, underflow only where a part is subnormal
+ *                  and inexact, invalid only for a signalling NaN.
+ * tavrin_csqrt_n(n, z, w)
+ *                  w[i] = tavrin_csqrt(z[i]) bit for bit, with the conditions
+ *                  of the other array forms (w may be z).
  */
 #ifndef TAVRIN_COMPLEX_H
 #define TAVRIN_COMPLEX_H
@@ -145,6 +155,9 @@ double tavrin_cabs(std::complex<double> z);
 void tavrin_cabs_n(size_t n, const std::complex<double> *z, double *r) TAVRIN_SUBR_ARRAYS;
 double tavrin_carg(std::complex<double> z);
 void tavrin_carg_n(size_t n, const std::complex<double> *z, double *r) TAVRIN_SUBR_ARRAYS;
+std::complex<double> tavrin_csqrt(std::complex<double> z);
+void tavrin_csqrt_n(size_t n, const std::complex<double> *z,
+                    std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
@@ -170,6 +183,8 @@ double tavrin_cabs(double _Complex z);
 void tavrin_cabs_n(size_t n, const double _Complex *z, double *r) TAVRIN_SUBR_ARRAYS;
 double tavrin_carg(double _Complex z);
 void tavrin_carg_n(size_t n, const double _Complex *z, double *r) TAVRIN_SUBR_ARRAYS;
+double _Complex tavrin_csqrt(double _Complex z);
+void tavrin_csqrt_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 #endif
 
 #endif /* TAVRIN_COMPLEX_H */

@@ -27,6 +27,7 @@ TAVRIN_LIBC_COMPLEX(ccosh)
 TAVRIN_LIBC_COMPLEX(csin)
 TAVRIN_LIBC_COMPLEX(csinh)
 TAVRIN_LIBC_COMPLEX(cexp)
+TAVRIN_LIBC_COMPLEX(csqrt)
 
 double libc_carg(double re, double im) {
   double _Complex z;

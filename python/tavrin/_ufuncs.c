@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: MIT */
 /*
- * The ufuncs ctan, ctanh, ccos, ccosh, csin, csinh and cexp over the
+ * The ufuncs ctan, ctanh, ccos, ccosh, csin, csinh, cexp and csqrt over the
  * library's array forms (tavrin_ctan_n, ...), and cabs and carg over
  * tavrin_cabs_n and tavrin_carg_n (complex128 to float64, complex64 to
  * float32 through double, the result rounded once to float on the way
@@ -56,6 +56,7 @@ static const struct function functions[] = {
     {"csin", CSIN_DOC, tavrin_csin_n, tavrin_csin},
     {"csinh", CSINH_DOC, tavrin_csinh_n, tavrin_csinh},
     {"cexp", CEXP_DOC, tavrin_cexp_n, tavrin_cexp},
+    {"csqrt", CSQRT_DOC, tavrin_csqrt_n, tavrin_csqrt},
 };
 enum { function_count = sizeof functions / sizeof functions[0] };
 

@@ -271,4 +271,41 @@
   "of the negative real axis, huge and subnormal parts, random doubles, ratios near 1,\n" \
   "near 0 and huge); glibc 2.36's carg within 0.5215 on the same points."
 
+/* csqrt's figures are csqrt_report's (docs/complex.md), written here by hand. */
+#define CSQRT_DOC                                                                           \
+  "Principal square root of a complex number, elementwise.\n"                               \
+  "\n"                                                                                      \
+  "t = sqrt((|x| + |z|)/2) and |y|/(2t) for z = x + iy: t + i y/(2t) for x >= 0,\n"         \
+  "|y|/(2t) + i copysign(t, y) for x < 0, so nothing cancels; |z| and |x| + |z| in\n"       \
+  "double-double, the root and the quotient each corrected once from its residual.\n"       \
+  "\n"                                                                                      \
+  "Parameters\n"                                                                            \
+  "----------\n"                                                                            \
+  "z : array_like\n"                                                                        \
+  "    complex128 or complex64; other numbers are cast as numpy casts.\n"                   \
+  "out, where, casting, dtype : as for every ufunc.\n"                                      \
+  "\n"                                                                                      \
+  "Returns\n"                                                                               \
+  "-------\n"                                                                               \
+  "ndarray or scalar\n"                                                                     \
+  "    complex128: element by element the bits of the C function tavrin_csqrt, on\n"        \
+  "    every layout (strided, broadcast, in place). complex64: widened to double\n"         \
+  "    (exactly), tavrin_csqrt of it, each part rounded once to float.\n"                   \
+  "\n"                                                                                      \
+  "Accuracy\n"                                                                              \
+  "--------\n"                                                                              \
+  "complex128, each part in ulps of its own exact value, against MPC at 256 bits over\n"    \
+  "10^7 random points in each of seven sets: within 0.7500 ulp, both parts correctly\n"     \
+  "rounded at 99.77% to 100.0000% of each set's points, the results above 0.5 ulp all\n"    \
+  "with a subnormal part (glibc's csqrt on the same points: up to 2.31 ulp).\n"             \
+  "\n"                                                                                      \
+  "Special values\n"                                                                        \
+  "--------------\n"                                                                        \
+  "C17 annex G's: csqrt(+-0 +- i0) = +0 +- i0; csqrt(x +- i inf) = inf +- i inf;\n"         \
+  "csqrt(-inf + iy) = +0 + i inf; csqrt(inf + iy) = inf + i0; csqrt(-4 +- i0) = +0 +- 2i\n" \
+  "on the two sides of the cut; csqrt(conj z) = conj csqrt(z) bit for bit.\n"               \
+  "\n"                                                                                      \
+  "Floating-point warnings are numpy's, under np.errstate: 'underflow' where a part\n"      \
+  "is subnormal and inexact, 'invalid' for a signalling NaN, nothing else.\n"
+
 #endif /* TAVRIN_PYTHON_DOCSTRINGS_H */

@@ -14,10 +14,10 @@ import pytest
 import tavrin
 from tavrin._ufuncs import _scalar
 
-NAMES = ["ctan", "ctanh", "ccos", "ccosh", "csin", "csinh", "cexp"]
+NAMES = ["ctan", "ctanh", "ccos", "ccosh", "csin", "csinh", "cexp", "csqrt"]
 UFUNCS = {name: getattr(tavrin, name) for name in NAMES}
 NUMPY = {"ctan": np.tan, "ctanh": np.tanh, "ccos": np.cos, "ccosh": np.cosh,
-         "csin": np.sin, "csinh": np.sinh, "cexp": np.exp}
+         "csin": np.sin, "csinh": np.sinh, "cexp": np.exp, "csqrt": np.sqrt}
 FLAGS = {"invalid", "divide", "overflow", "underflow"}
 
 INF, NAN = np.inf, np.nan

@@ -10,4 +10,6 @@ std::complex<double> (*check_ctan)(std::complex<double>) = tavrin_ctan;
 std::complex<double> (*check_cexp)(std::complex<double>) = tavrin_cexp;
 double (*check_cabs)(std::complex<double>) = tavrin_cabs;
 void (*check_cabs_n)(size_t, const std::complex<double>*, double*) = tavrin_cabs_n;
+std::complex<double> (*check_csqrt)(std::complex<double>) = tavrin_csqrt;
+void (*check_csqrt_n)(size_t, const std::complex<double>*, std::complex<double>*) = tavrin_csqrt_n;
 const char* (*check_batch_target)() = tavrin_subr_batch_target;

@@ -290,6 +290,8 @@ expected=$(
 ./share/man/man3/tavrin_csin_n.3.gz
 ./share/man/man3/tavrin_csinh.3.gz
 ./share/man/man3/tavrin_csinh_n.3.gz
+./share/man/man3/tavrin_csqrt.3.gz
+./share/man/man3/tavrin_csqrt_n.3.gz
 ./share/man/man3/tavrin_ctan.3.gz
 ./share/man/man3/tavrin_ctan_n.3.gz
 ./share/man/man3/tavrin_ctanh.3.gz

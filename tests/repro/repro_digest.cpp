@@ -297,6 +297,11 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
   const auto [carg_one, carg_many] = carg_both(in);
   if (carg_one.h != carg_many.h) batch_differs = true;
   line("carg+own", carg_one);
+  // tavrin_csqrt calls no routine of the layer: one line for every layer.
+  constexpr ComplexFunction kCsqrt = {"csqrt", tavrin_csqrt, tavrin_csqrt_n};
+  const auto [csqrt_one, csqrt_many] = complex_both(in, kCsqrt);
+  if (csqrt_one.h != csqrt_many.h) batch_differs = true;
+  line("csqrt", csqrt_one);
   return lines;
 }
 

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// tavrin_csqrt and tavrin_csqrt_n: the principal square root of z, the
+// template of mathlib/layer_csqrt.h (its method, special values, flags and
+// accuracy are described there). It calls no routine of the math layer,
+// only the kit's sqrt, division and fused operation, so its bits are the
+// same over every layer.
+//
+// With Google Highway both run the template compiled once per instruction
+// set by foreach_target.h and chosen at the first call for the running CPU:
+// the scalar function on a vector of equal lanes (CsqrtOne says why), the
+// array form on whole vectors,
+// whose lanes have the scalar bits and raise the scalar flags (special
+// lanes compute at 1 + i0 and take their values at the end). The last
+// elements that do not fill a vector, and arrays shorter than
+// kCsqrtScalarBelow, take the scalar function. Without Highway the template
+// on the plain scalar kit, and a loop over it.
+// Both compute in round to nearest whatever the caller's mode; the array
+// form keeps the flags raised before the call. w may be z.
+#include <complex>
+#include <cstddef>
+
+#include "fp_rules.h"
+#include "tavrin_complex.h"
+
+using complex = std::complex<double>;
+
+#if TAVRIN_SUBR_HAVE_HWY
+
+#ifndef HWY_NAMESPACE
+// Read once, before foreach_target.h's loop re-reads this file: the scalar
+// kit (the loop's passes take the targets' templates).
+#include "layer_steps.h"
+#endif
+
+#include "batch_targets.h"  // the targets compiled, as for the batch kernels
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "csqrt.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "layer_csqrt.h"  // the template, for the target being compiled
+#include "layer_lanes.h"  // the vector kit, for the target
+
+HWY_BEFORE_NAMESPACE();
+namespace tavrin_fn {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+namespace layer = tavrin_layer::HWY_NAMESPACE;
+using L = layer::VectorLanes;
+
+// The vector kit on a vector whose lanes all hold z: its selections are
+// blends where the scalar kit's are branches, which mispredict where the
+// paths (the scales, parts far apart, the sign of x) change from call to
+// call. The same bits and flags.
+complex CsqrtOne(complex z) {
+  const L::D d;
+  L::V re, im;
+  layer::csqrt_lanes<L>(hn::Set(d, z.real()), hn::Set(d, z.imag()), re, im);
+  return {hn::GetLane(re), hn::GetLane(im)};
+}
+
+// The root over the whole vectors of the first elements (none on a target
+// of one lane); returns how many it computed. z and w hold 2n doubles, real
+// part first, and may be the same array (each vector is loaded before it is
+// stored).
+size_t CsqrtN(size_t n, const double* z, double* w) {
+  const L::D d;
+  const size_t lanes = hn::Lanes(d);
+  if (lanes == 1) return 0;
+  const size_t m = n - n % lanes;
+  for (size_t i = 0; i < m; i += lanes) {
+    L::V x, y, re, im;
+    hn::LoadInterleaved2(d, z + 2 * i, x, y);
+    layer::csqrt_lanes<L>(x, y, re, im);
+    hn::StoreInterleaved2(re, im, d, w + 2 * i);
+  }
+  return m;
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace tavrin_fn
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace tavrin_fn {
+HWY_EXPORT(CsqrtOne);
+HWY_EXPORT(CsqrtN);
+}  // namespace tavrin_fn
+
+extern "C" complex tavrin_csqrt(complex z) {
+  const tavrin::RoundToNearest nearest;
+  return HWY_DYNAMIC_DISPATCH(tavrin_fn::CsqrtOne)(z);
+}
+
+// Below this length the scalar function, without the dispatch.
+constexpr size_t kCsqrtScalarBelow = 8;
+
+extern "C" void tavrin_csqrt_n(size_t n, const complex* z, complex* w) {
+  size_t done = 0;
+  if (n >= kCsqrtScalarBelow) {
+    const tavrin::RoundToNearest nearest;
+    done = HWY_DYNAMIC_DISPATCH(tavrin_fn::CsqrtN)(n, reinterpret_cast<const double*>(z),
+                                                   reinterpret_cast<double*>(w));
+  }
+  for (size_t i = done; i < n; ++i) w[i] = tavrin_csqrt(z[i]);
+}
+#endif  // HWY_ONCE
+
+#else  // the template on the plain scalar kit, and a loop over it
+
+#include "layer_csqrt.h"
+
+extern "C" complex tavrin_csqrt(complex z) {
+  const tavrin::RoundToNearest nearest;
+  double re, im;
+  tavrin_layer::scalar::csqrt<tavrin_layer::ScalarLanes>(z.real(), z.imag(), re, im);
+  return {re, im};
+}
+
+extern "C" void tavrin_csqrt_n(size_t n, const complex* z, complex* w) {
+  for (size_t i = 0; i < n; ++i) w[i] = tavrin_csqrt(z[i]);
+}
+
+#endif
