@@ -87,11 +87,10 @@ HWY_AFTER_NAMESPACE();
 namespace tavrin_fn {
 HWY_EXPORT(CsqrtOne);
 HWY_EXPORT(CsqrtN);
-}  // namespace tavrin_fn
 
 extern "C" complex tavrin_csqrt(complex z) {
   const tavrin::RoundToNearest nearest;
-  return HWY_DYNAMIC_DISPATCH(tavrin_fn::CsqrtOne)(z);
+  return HWY_DYNAMIC_DISPATCH(CsqrtOne)(z);
 }
 
 // Below this length the scalar function, without the dispatch.
@@ -101,11 +100,12 @@ extern "C" void tavrin_csqrt_n(size_t n, const complex* z, complex* w) {
   size_t done = 0;
   if (n >= kCsqrtScalarBelow) {
     const tavrin::RoundToNearest nearest;
-    done = HWY_DYNAMIC_DISPATCH(tavrin_fn::CsqrtN)(n, reinterpret_cast<const double*>(z),
-                                                   reinterpret_cast<double*>(w));
+    done = HWY_DYNAMIC_DISPATCH(CsqrtN)(n, reinterpret_cast<const double*>(z),
+                                        reinterpret_cast<double*>(w));
   }
   for (size_t i = done; i < n; ++i) w[i] = tavrin_csqrt(z[i]);
 }
+}  // namespace tavrin_fn
 #endif  // HWY_ONCE
 
 #else  // the template on the plain scalar kit, and a loop over it
