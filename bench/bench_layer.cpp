@@ -33,7 +33,8 @@
 // Ranges: exp on [-700, 700] and [-1, 1]; cosh and sinh on [-0.5, 0.5] and
 // [-20, 20]; sin, cos and sincos on [-pi, pi], [-1e5, 1e5], and |x| from 1 to
 // 1e22 with the exponent of ten uniform (every reduction path, Payne-Hanek
-// beyond 2^20 on about 16 of the 22 decades) and either sign.
+// beyond 2^20 on about 16 of the 22 decades) and either sign; log on [2^-30,
+// 4] (every table entry, k from -30 to 1).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -66,9 +67,9 @@ struct Range {
 };
 
 const Range kRanges[] = {
-    {"700", -700.0, 700.0, false}, {"1", -1.0, 1.0, false},  {"0.5", -0.5, 0.5, false},
-    {"20", -20.0, 20.0, false},    {"pi", -kPi, kPi, false}, {"1e5", -1e5, 1e5, false},
-    {"1e22", 0.0, 22.0, true},
+    {"700", -700.0, 700.0, false}, {"1", -1.0, 1.0, false},    {"0.5", -0.5, 0.5, false},
+    {"20", -20.0, 20.0, false},    {"pi", -kPi, kPi, false},   {"1e5", -1e5, 1e5, false},
+    {"1e22", 0.0, 22.0, true},     {"4", 0x1p-30, 4.0, false},
 };
 
 // The arrays of a range and size: `count` arrays of n, one after the other.
@@ -120,6 +121,7 @@ double glibc_cosh(double x) { return std::cosh(x); }
 double glibc_sinh(double x) { return std::sinh(x); }
 double glibc_sin(double x) { return std::sin(x); }
 double glibc_cos(double x) { return std::cos(x); }
+double glibc_log(double x) { return std::log(x); }
 
 const std::vector<const char*> kTrig = {"pi", "1e5", "1e22"};
 const Function kFunctions[] = {
@@ -129,6 +131,7 @@ const Function kFunctions[] = {
     {"sin", kTrig, _sin, glibc_sin, tavrin_layer_sin_n, &VectorArrays::sin},
     {"cos", kTrig, _cos, glibc_cos, tavrin_layer_cos_n, &VectorArrays::cos},
     {"sincos", kTrig, nullptr, nullptr, nullptr, nullptr},
+    {"log", {"4"}, _log, glibc_log, tavrin_layer_log_n, &VectorArrays::log},
 };
 
 // The vector libraries this CPU runs, by the name of their benchmarks.

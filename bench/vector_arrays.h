@@ -26,6 +26,7 @@ struct VectorArrays {
   void (*sin)(size_t n, const double* x, double* y);
   void (*cos)(size_t n, const double* x, double* y);
   void (*sincos)(size_t n, const double* x, double* s, double* c);
+  void (*log)(size_t n, const double* x, double* y);
 };
 
 #if BENCH_VECTOR_SLEEF

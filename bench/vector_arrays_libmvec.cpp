@@ -31,6 +31,7 @@ extern "C" {
 Vector VECTOR_FUNCTION(exp)(Vector x);
 Vector VECTOR_FUNCTION(sin)(Vector x);
 Vector VECTOR_FUNCTION(cos)(Vector x);
+Vector VECTOR_FUNCTION(log)(Vector x);
 void LIBMVEC_SINCOS(Vector x, Pointers sin_at, Pointers cos_at);
 }
 

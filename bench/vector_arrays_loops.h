@@ -31,6 +31,7 @@ namespace {
 VECTOR_UNARY_ARRAY(exp)
 VECTOR_UNARY_ARRAY(sin)
 VECTOR_UNARY_ARRAY(cos)
+VECTOR_UNARY_ARRAY(log)
 #if VECTOR_HYPERBOLIC
 VECTOR_UNARY_ARRAY(cosh)
 VECTOR_UNARY_ARRAY(sinh)
@@ -52,9 +53,9 @@ void sincos_array(size_t n, const double* x, double* s, double* c) {
 
 // extern: a namespace-scope const has internal linkage without it.
 #if VECTOR_HYPERBOLIC
-extern const VectorArrays VECTOR_ARRAYS = {exp_array, cosh_array, sinh_array,
-                                           sin_array, cos_array,  sincos_array};
+extern const VectorArrays VECTOR_ARRAYS = {exp_array, cosh_array,   sinh_array, sin_array,
+                                           cos_array, sincos_array, log_array};
 #else
-extern const VectorArrays VECTOR_ARRAYS = {exp_array, nullptr,   nullptr,
-                                           sin_array, cos_array, sincos_array};
+extern const VectorArrays VECTOR_ARRAYS = {exp_array, nullptr,      nullptr,  sin_array,
+                                           cos_array, sincos_array, log_array};
 #endif

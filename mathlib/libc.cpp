@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The math-library layer over the platform's C library: each symbol forwards
-// its arguments unchanged to exp, cosh, sinh, sin, cos, hypot, atan or atan2, so its
+// its arguments unchanged to exp, cosh, sinh, sin, cos, hypot, atan, atan2, log or log1p, so its
 // accuracy and its special values are the C library's. _sincos is the C library's sincos
 // where it has one (glibc: one argument reduction for both), else sin and cos.
 
@@ -24,3 +24,5 @@ extern "C" void _sincos(double x, double *sin_out, double *cos_out) {
 }
 extern "C" double _atan(double x) { return atan(x); }
 extern "C" double _atan2(double y, double x) { return atan2(y, x); }
+extern "C" double _log(double x) { return log(x); }
+extern "C" double _log1p(double x) { return log1p(x); }

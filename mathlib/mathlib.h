@@ -19,6 +19,10 @@
 // _atan and _atan2 are the arctangent and the angle of (x, y) in [-pi, pi],
 // with C's special values (atan2(+-0, -0) = +-pi, atan2(+-inf, +-inf) =
 // +-pi/4 or +-3pi/4, ...), which tavrin_carg relies on.
+//
+// _log and _log1p are the natural logarithms of x and of 1 + x, with C's
+// special values (log(+-0) = -inf, log(x < 0) = NaN, log1p(-1) = -inf,
+// log1p(+-0) = +-0, ...) and flags.
 #ifndef TAVRIN_SUBR_MATHLIB_H
 #define TAVRIN_SUBR_MATHLIB_H
 
@@ -35,6 +39,8 @@ void _sincos(double x, double *sin_out, double *cos_out);
 double _hypot(double x, double y);
 double _atan(double x);
 double _atan2(double y, double x);
+double _log(double x);
+double _log1p(double x);
 
 #ifdef __cplusplus
 }

@@ -2,7 +2,8 @@
 // The library's own math layer: _exp, _cosh, _sinh, _sin, _cos and _sincos
 // from the templates of layer_steps.h on one double, _hypot from
 // layer_hypot.h (on a vector of equal lanes, below), _atan and _atan2 from
-// those of layer_atan.h (in round to nearest whatever the caller's mode). The batch kernels run
+// those of layer_atan.h, _log and _log1p from layer_log.h (these four in
+// round to nearest whatever the caller's mode). The batch kernels run
 // the same templates on vectors, so every target gives these bits; they are
 // the same on every architecture, with every compiler and C library.
 // With Highway the scalar functions are compiled once per target, as the
@@ -20,6 +21,7 @@
 // kit and the scalar code's templates (the loop's passes take the targets').
 #include "layer_atan.h"
 #include "layer_hypot.h"
+#include "layer_log.h"
 #include "layer_steps.h"
 #endif
 
@@ -35,6 +37,7 @@
 #include "layer_atan.h"          // the arctangents, for the target being compiled
 #include "layer_hypot.h"         // hypot's template for the target being compiled
 #include "layer_lanes.h"         // the vector kit, for hypot
+#include "layer_log.h"           // the logarithms, for the target being compiled
 #include "layer_scalar_lanes.h"  // the scalar kit for the target being compiled
 
 HWY_BEFORE_NAMESPACE();
@@ -63,6 +66,8 @@ double HypotOne(double x, double y) {
 }
 double AtanOne(double x) { return atan<L>(x); }
 double Atan2One(double y, double x) { return atan2<L>(y, x); }
+double LogOne(double x) { return log<L>(x); }
+double Log1pOne(double x) { return log1p<L>(x); }
 
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin_layer
@@ -81,6 +86,8 @@ HWY_EXPORT(FmaOne);
 HWY_EXPORT(HypotOne);
 HWY_EXPORT(AtanOne);
 HWY_EXPORT(Atan2One);
+HWY_EXPORT(LogOne);
+HWY_EXPORT(Log1pOne);
 }  // namespace tavrin_layer
 
 using namespace tavrin_layer;
@@ -110,6 +117,14 @@ extern "C" double _atan(double x) {
 extern "C" double _atan2(double y, double x) {
   const tavrin::RoundToNearest nearest;
   return HWY_DYNAMIC_DISPATCH(Atan2One)(y, x);
+}
+extern "C" double _log(double x) {
+  const tavrin::RoundToNearest nearest;
+  return HWY_DYNAMIC_DISPATCH(LogOne)(x);
+}
+extern "C" double _log1p(double x) {
+  const tavrin::RoundToNearest nearest;
+  return HWY_DYNAMIC_DISPATCH(Log1pOne)(x);
 }
 #endif  // HWY_ONCE
 
@@ -143,6 +158,14 @@ extern "C" double _atan(double x) {
 extern "C" double _atan2(double y, double x) {
   const tavrin::RoundToNearest nearest;
   return steps::atan2<ScalarLanes>(y, x);
+}
+extern "C" double _log(double x) {
+  const tavrin::RoundToNearest nearest;
+  return steps::log<ScalarLanes>(x);
+}
+extern "C" double _log1p(double x) {
+  const tavrin::RoundToNearest nearest;
+  return steps::log1p<ScalarLanes>(x);
 }
 
 #endif  // TAVRIN_SUBR_HAVE_HWY

@@ -28,6 +28,7 @@
 #include "layer_atan.h"   // the arctangents, for the target being compiled
 #include "layer_hypot.h"  // hypot's template, for the target being compiled
 #include "layer_lanes.h"  // the lane kit, for the target being compiled
+#include "layer_log.h"    // the logarithms, for the target being compiled
 #include "layer_steps.h"  // the templates, for the target being compiled
 
 HWY_BEFORE_NAMESPACE();
@@ -245,6 +246,33 @@ void Atan2N(size_t n, const double* y, const double* x, double* r) {
   over_two(n, y, x, r, [](L::V u, L::V v) TAVRIN_LAYER_LAMBDA_INLINE { return atan2<L>(u, v); });
 }
 
+// f over the array in whole vectors, for a kernel that takes its NaN lanes
+// apart itself (by equality, quiet on every target: a NaN lane must reach
+// it, not a 0 in its place); the last partial vector through a copy padded
+// with `pad`, an argument whose value raises no flag.
+template <class F>
+HWY_INLINE void over_lanes(size_t n, const double* x, double* y, double pad, F f) {
+  const L::D d;
+  const size_t lanes = hn::Lanes(d);
+  size_t i = 0;
+  for (; i + lanes <= n; i += lanes) hn::StoreU(f(hn::LoadU(d, x + i)), d, y + i);
+  if (i == n) return;
+  HWY_ALIGN double in[HWY_MAX_BYTES / sizeof(double)];
+  HWY_ALIGN double out[HWY_MAX_BYTES / sizeof(double)];
+  hn::Store(hn::Set(d, pad), d, in);
+  std::memcpy(in, x + i, (n - i) * sizeof(double));
+  hn::Store(f(hn::Load(d, in)), d, out);
+  std::memcpy(y + i, out, (n - i) * sizeof(double));
+}
+
+// The logarithms: log's padding 1 (log 1 = +0, exact), log1p's 0.
+void LogN(size_t n, const double* x, double* y) {
+  over_lanes(n, x, y, 1.0, [](L::V v) TAVRIN_LAYER_LAMBDA_INLINE { return log<L>(v); });
+}
+void Log1pN(size_t n, const double* x, double* y) {
+  over_lanes(n, x, y, 0.0, [](L::V v) TAVRIN_LAYER_LAMBDA_INLINE { return log1p<L>(v); });
+}
+
 // The kit's reduce_large over the array, a vector at a time through a copy
 // (the lanes past the end padded with 2^20), every lane with a finite |x| >=
 // 2^20 taking it.
@@ -310,6 +338,8 @@ HWY_EXPORT(FmaN);
 HWY_EXPORT(HypotN);
 HWY_EXPORT(AtanN);
 HWY_EXPORT(Atan2N);
+HWY_EXPORT(LogN);
+HWY_EXPORT(Log1pN);
 }  // namespace tavrin_layer
 
 #define TAVRIN_LAYER_ARRAY(name, kernel)                       \
@@ -356,6 +386,17 @@ extern "C" void tavrin_layer_atan2_n(size_t n, const double* y, const double* x,
   using namespace tavrin_layer;
   const tavrin::RoundToNearest nearest;
   if (n != 0) HWY_DYNAMIC_DISPATCH(Atan2N)(n, y, x, r);
+}
+// The logarithms in round to nearest whatever the caller's mode.
+extern "C" void tavrin_layer_log_n(size_t n, const double* x, double* y) {
+  using namespace tavrin_layer;
+  const tavrin::RoundToNearest nearest;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(LogN)(n, x, y);
+}
+extern "C" void tavrin_layer_log1p_n(size_t n, const double* x, double* y) {
+  using namespace tavrin_layer;
+  const tavrin::RoundToNearest nearest;
+  if (n != 0) HWY_DYNAMIC_DISPATCH(Log1pN)(n, x, y);
 }
 #endif  // HWY_ONCE
 
@@ -404,6 +445,8 @@ extern "C" void tavrin_layer_hypot_n(size_t n, const double* x, const double* y,
   for (size_t i = 0; i < n; ++i) r[i] = _hypot(x[i], y[i]);
 }
 TAVRIN_LAYER_ARRAY(tavrin_layer_atan_n, _atan)
+TAVRIN_LAYER_ARRAY(tavrin_layer_log_n, _log)
+TAVRIN_LAYER_ARRAY(tavrin_layer_log1p_n, _log1p)
 extern "C" void tavrin_layer_atan2_n(size_t n, const double* y, const double* x, double* r) {
   for (size_t i = 0; i < n; ++i) {
     const double yi = y[i], xi = x[i];

@@ -41,6 +41,10 @@ double tavrin_layer_emulated_fma(double a, double b, double c);
 // target and in every rounding mode; r may be x or y.
 void tavrin_layer_atan_n(size_t n, const double *x, double *r);
 void tavrin_layer_atan2_n(size_t n, const double *y, const double *x, double *r);
+// r[i] has the bits and flags of _log(x[i]) and of _log1p(x[i]), on every
+// target and in every rounding mode; r may be x.
+void tavrin_layer_log_n(size_t n, const double *x, double *r);
+void tavrin_layer_log1p_n(size_t n, const double *x, double *r);
 
 #ifdef __cplusplus
 }

@@ -102,6 +102,9 @@ extern "C" double _hypot(double x, double y) { return std::hypot(x, y); }
 // The arctangents are the C library's: SLEEF's are not part of this layer.
 extern "C" double _atan(double x) { return std::atan(x); }
 extern "C" double _atan2(double y, double x) { return std::atan2(y, x); }
+// The logarithms are the C library's too.
+extern "C" double _log(double x) { return std::log(x); }
+extern "C" double _log1p(double x) { return std::log1p(x); }
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <emmintrin.h>

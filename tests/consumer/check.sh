@@ -95,7 +95,7 @@ done
 echo "== shared: export list and soname"
 so=$(find "$work/prefix-shared" -name 'libtavrin_subr.so.1.*' -type f)
 exports=$(exported_symbols "$so")
-expected="_atan _atan2 _cchsh _cchsh_n _cos _cosh _ctans _ctans_n _exp _hypot _redupi _redupi_n _sin _sincos _sinh tavrin_subr_batch_target "
+expected="_atan _atan2 _cchsh _cchsh_n _cos _cosh _ctans _ctans_n _exp _hypot _log _log1p _redupi _redupi_n _sin _sincos _sinh tavrin_subr_batch_target "
 [ "$exports" = "$expected" ] || fail "exports: '$exports', expected '$expected'"
 readelf -d "$so" | grep -q 'SONAME.*libtavrin_subr.so.1\]' || fail "soname"
 if readelf -d "$so" | grep -q 'NEEDED.*libstdc++'; then

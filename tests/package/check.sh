@@ -268,6 +268,8 @@ expected=$(
 ./share/man/man3/_ctans_n.3.gz
 ./share/man/man3/_exp.3.gz
 ./share/man/man3/_hypot.3.gz
+./share/man/man3/_log.3.gz
+./share/man/man3/_log1p.3.gz
 ./share/man/man3/_redupi.3.gz
 ./share/man/man3/_redupi_n.3.gz
 ./share/man/man3/_sin.3.gz

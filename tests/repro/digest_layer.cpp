@@ -8,6 +8,7 @@
 
 #include "layer_atan.h"
 #include "layer_hypot.h"
+#include "layer_log.h"
 #include "layer_steps.h"
 #include "mathlib.h"
 
@@ -198,6 +199,16 @@ extern "C" double _atan(double x) {
 extern "C" double _atan2(double y, double x) {
   if (digest_layer::g_source == digest_layer::Source::own) return own::atan2<ScalarLanes>(y, x);
   return std::atan2(y, x);
+}
+// The logarithms: the own layer's where that is the source, else the C
+// library's.
+extern "C" double _log(double x) {
+  if (digest_layer::g_source == digest_layer::Source::own) return own::log<ScalarLanes>(x);
+  return std::log(x);
+}
+extern "C" double _log1p(double x) {
+  if (digest_layer::g_source == digest_layer::Source::own) return own::log1p<ScalarLanes>(x);
+  return std::log1p(x);
 }
 extern "C" double _sin(double x) {
   if (digest_layer::g_source == digest_layer::Source::sleef) return digest_layer::sleef_sin(x);

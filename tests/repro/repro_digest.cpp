@@ -120,6 +120,22 @@ Digest own_layer_values(const Inputs& in) {
   return d;
 }
 
+// The own layer's logarithms: _log of |x| and _log1p of x for the doubles
+// of the inputs.
+Digest own_log_values(const Inputs& in) {
+  digest_layer::use(digest_layer::Source::own);
+  Digest d;
+  for (const std::vector<double>* v : {&in.x, &in.y}) {
+    for (const double x : *v) {
+      d.add(_log(std::fabs(x)));
+      d.add(_log1p(x));
+      ++d.count;
+    }
+  }
+  digest_layer::use(digest_layer::Source::fixed);
+  return d;
+}
+
 // The own layer's arctangents: _atan of the doubles of the inputs, _atan2 of
 // the parts of the complex ones (Im, Re).
 Digest own_atan_values(const Inputs& in) {
@@ -302,6 +318,7 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
   const auto [csqrt_one, csqrt_many] = complex_both(in, kCsqrt);
   if (csqrt_one.h != csqrt_many.h) batch_differs = true;
   line("csqrt", csqrt_one);
+  line("log+own", own_log_values(in));
   return lines;
 }
 

@@ -87,3 +87,6 @@ extern "C" void _sincos(double x, double* sin_out, double* cos_out) {
 // The arctangents are not recorded: the C library's.
 extern "C" double _atan(double x) { return std::atan(x); }
 extern "C" double _atan2(double y, double x) { return std::atan2(y, x); }
+// The logarithms are not recorded: the C library's.
+extern "C" double _log(double x) { return std::log(x); }
+extern "C" double _log1p(double x) { return std::log1p(x); }
