@@ -64,7 +64,11 @@
 // keeps the compiler from sharing the split of an operand (a constant, or one
 // variable of several steps) between steps; inlined, the operations and their
 // order, and so the bits, are the same.
-#if defined(__GNUC__)
+// (Not under GCC's address and thread sanitizers, which take tens of
+// minutes over the forced inlining of these kernels: own_arrays.cpp compiled
+// in 44 s without it, against more than 28 minutes with it; the operations,
+// their order and the bits are the same either way.)
+#if defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define TAVRIN_FUSED_INLINE inline __attribute__((always_inline))
 #else
 #define TAVRIN_FUSED_INLINE inline

@@ -91,7 +91,11 @@ complex CisOne(double x) {
 
 // cos v and sin v on every lane, NaN lanes apart (nan_lanes_apart), the
 // template inlined into the loop so that its constants stay in registers.
-#if defined(__GNUC__)
+// (Not under GCC's address and thread sanitizers, which take tens of
+// minutes over the forced inlining of these kernels: own_arrays.cpp compiled
+// in 44 s without it, against more than 28 minutes with it; the operations,
+// their order and the bits are the same either way.)
+#if defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define TAVRIN_CIS_LAMBDA_INLINE __attribute__((always_inline))
 #else
 #define TAVRIN_CIS_LAMBDA_INLINE

@@ -47,7 +47,11 @@
 // as calls whose parts went through memory, about a fifth of the vector
 // exp's time (bench_layer, Zen 5). Inlining keeps the bits: the operations
 // and their order are the same.
-#if defined(__GNUC__)
+// (Not under GCC's address and thread sanitizers, which take tens of
+// minutes over the forced inlining of these kernels: own_arrays.cpp compiled
+// in 44 s without it, against more than 28 minutes with it; the operations,
+// their order and the bits are the same either way.)
+#if defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define TAVRIN_LAYER_INLINE inline __attribute__((always_inline))
 #else
 #define TAVRIN_LAYER_INLINE inline

@@ -41,7 +41,11 @@ using L = VectorLanes;
 // Each function's vector form inlined into its loop, so that the loop keeps
 // what it can of the kernels' constants in registers rather than calling
 // the form per vector (its arguments and results through memory).
-#if defined(__GNUC__)
+// (Not under GCC's address and thread sanitizers, which take tens of
+// minutes over the forced inlining of these kernels: own_arrays.cpp compiled
+// in 44 s without it, against more than 28 minutes with it; the operations,
+// their order and the bits are the same either way.)
+#if defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define TAVRIN_LAYER_LAMBDA_INLINE __attribute__((always_inline))
 #else
 #define TAVRIN_LAYER_LAMBDA_INLINE
