@@ -23,8 +23,6 @@
 #include "bench_support.h"
 #include "tavrin_complex.h"
 
-extern "C" double cabs(__complex__ double z);
-
 namespace {
 
 using complex = std::complex<double>;
@@ -59,12 +57,8 @@ const std::vector<std::vector<complex>>& pool(const std::string& r, size_t n) {
   return p;
 }
 
-double libc_cabs(complex z) {
-  __complex__ double c;
-  __real__ c = z.real();
-  __imag__ c = z.imag();
-  return cabs(c);
-}
+// The C library's cabs: std::abs of a std::complex<double> calls it.
+double libc_cabs(complex z) { return std::abs(z); }
 
 void loop(benchmark::State& state, const std::vector<std::vector<complex>>& p,
           double (*f)(complex)) {

@@ -23,8 +23,6 @@
 #include "bench_support.h"
 #include "tavrin_complex.h"
 
-extern "C" __complex__ double csqrt(__complex__ double z);
-
 namespace {
 
 using complex = std::complex<double>;
@@ -59,13 +57,8 @@ const std::vector<std::vector<complex>>& pool(const std::string& r, size_t n) {
   return p;
 }
 
-complex libc_csqrt(complex z) {
-  __complex__ double c;
-  __real__ c = z.real();
-  __imag__ c = z.imag();
-  const __complex__ double w = csqrt(c);
-  return {__real__ w, __imag__ w};
-}
+// The C library's csqrt: std::sqrt of a std::complex<double> calls it.
+complex libc_csqrt(complex z) { return std::sqrt(z); }
 
 void loop(benchmark::State& state, const std::vector<std::vector<complex>>& p,
           complex (*f)(complex)) {
