@@ -85,10 +85,10 @@ LAYER_LIBRARIES = {"finz": "SLEEF finz", "cinz": "SLEEF cinz", "libmvec": "libmv
 LAYER_ISA = {"sleef_finz_AVX2": "AVX2", "sleef_cinz_AVX": "AVX", "libmvec_AVX2": "AVX2",
              "sleef_finz_AVX512": "AVX-512F", "sleef_cinz_AVX512": "AVX-512F",
              "libmvec_AVX512": "AVX-512F"}
-LAYER_FUNCTIONS = ["exp", "cosh", "sinh", "sin", "cos", "sincos"]
-LAYER_RANGES = {"exp": ["700", "1"], "cosh": ["0.5", "20"], "sinh": ["0.5", "20"]}
+LAYER_FUNCTIONS = ["exp", "cosh", "sinh", "sin", "cos", "sincos", "log"]
+LAYER_RANGES = {"exp": ["700", "1"], "cosh": ["0.5", "20"], "sinh": ["0.5", "20"], "log": ["4"]}
 LAYER_RANGE_NAMES = {"700": "[-700, 700]", "1": "[-1, 1]", "0.5": "[-0.5, 0.5]",
-                     "20": "[-20, 20]", "pi": "[-π, π]", "1e5": "[-1e5, 1e5]",
+                     "20": "[-20, 20]", "4": "[2^-30, 4]", "pi": "[-π, π]", "1e5": "[-1e5, 1e5]",
                      "1e22": "\\|x\\| 1 to 1e22"}
 
 
