@@ -65,7 +65,7 @@
 // variable of several steps) between steps; inlined, the operations and their
 // order, and so the bits, are the same.
 // (Not under GCC's address and thread sanitizers, which take tens of
-// minutes over the forced inlining of these kernels: own_arrays.cpp compiled
+// minutes over the forced inlining of these kernels: the layer's array forms compiled
 // in 44 s without it, against more than 28 minutes with it; the operations,
 // their order and the bits are the same either way.)
 #if defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)

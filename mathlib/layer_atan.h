@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The own layer's arctangents, atan x and atan2(y, x), written once as a
 // template over the lane kit of layer_steps.h (the scalar functions in
-// own.cpp, the array forms in own_arrays.cpp), so that every lane of every
+// own.cpp, the array forms in own_arrays_atan_log.cpp), so that every lane of every
 // target gives the scalar bits. atan x is atan2(x, 1): the same kernel.
 //
 // Method: for a = |x|, b = |y|, n = min(a, b) and d = max(a, b), the

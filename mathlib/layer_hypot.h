@@ -2,7 +2,7 @@
 // hypot(x, y) = sqrt(x^2 + y^2) of the own layer, written once as a template
 // over a lane kit (layer_steps.h names the kit's operations; hypot also takes
 // L::sqrt, rounded to nearest): _hypot (own.cpp, on a vector of equal
-// lanes) and tavrin_layer_hypot_n over arrays (own_arrays.cpp), each lane
+// lanes) and tavrin_layer_hypot_n over arrays (own_arrays_atan_log.cpp), each lane
 // through the same operations in the same order, so every target gives the
 // same bits; on one double (the scalar kit) for the builds without Highway
 // and the digest.

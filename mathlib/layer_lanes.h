@@ -2,7 +2,7 @@
 // The lane kit of the own layer's templates (layer_steps.h) on a vector of
 // doubles, for the target being compiled: included after hwy/highway.h
 // inside the loop of foreach_target.h, like the templates, by the layer's
-// array forms (own_arrays.cpp) and by the batch kernels over the own layer.
+// array forms (own_arrays_*.cpp) and by the batch kernels over the own layer.
 // Written with Highway's functions only, so that it compiles for sizeless
 // vectors too; its buffers are sized by the lanes the target has.
 #if defined(TAVRIN_LAYER_LANES_H) == defined(HWY_TARGET_TOGGLE)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The own layer's logarithms, log x and log1p x, written once as templates
 // over the lane kit of layer_steps.h (the scalar functions in own.cpp, the
-// array forms in own_arrays.cpp), so that every lane of every target gives
+// array forms in own_arrays_atan_log.cpp), so that every lane of every target gives
 // the scalar bits.
 //
 // Method for log x (x positive and finite; a subnormal x first scaled by

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The library's own math layer, written once as templates over a lane kit:
 // e^x, cosh x, sinh x, sin x and cos x of a double (own.cpp) and of every
-// lane of a vector (own_arrays.cpp, and the batch kernels of the unit and
+// lane of a vector (own_arrays_*.cpp, and the batch kernels of the unit and
 // the functions), each lane through the very operations the scalar function
 // applies, in the same order, each rounded once; a fused multiply-add is the
 // kit's (L::fma, fused.h), the instruction or its exact emulation, so that
@@ -48,7 +48,7 @@
 // exp's time (bench_layer, Zen 5). Inlining keeps the bits: the operations
 // and their order are the same.
 // (Not under GCC's address and thread sanitizers, which take tens of
-// minutes over the forced inlining of these kernels: own_arrays.cpp compiled
+// minutes over the forced inlining of these kernels: the layer's array forms compiled
 // in 44 s without it, against more than 28 minutes with it; the operations,
 // their order and the bits are the same either way.)
 #if defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)

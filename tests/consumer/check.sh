@@ -144,7 +144,8 @@ done
 
 echo "== the sources compiled directly, without the project's build"
 mkdir "$work/vendored"
-for unit in complex/tavrin_subr complex/batch mathlib/own mathlib/own_arrays mathlib/reduce_large \
+for unit in complex/tavrin_subr complex/batch mathlib/own mathlib/own_arrays_exp mathlib/own_arrays_trig \
+  mathlib/own_arrays_atan_log mathlib/reduce_large \
   mathlib/layer_tables functions/tavrin_complex functions/batch functions/cabs_arrays \
   functions/csqrt; do
   "$cxx" -std=c++17 -O2 -ffp-contract=off -fno-exceptions -fno-rtti -Wall -Wextra -Werror \
