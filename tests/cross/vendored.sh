@@ -73,6 +73,7 @@ for variant in with without; do
   root=$src
   [ $variant = with ] || root=$out/without
   objects=()
+  pids=()
   for source in "${sources[@]}"; do
     object=$out/$(echo "${source%.cpp}" | tr / _)-$variant.o
     flags=()
@@ -81,9 +82,13 @@ for variant in with without; do
     # file by its name), then the copies', so that a quoted include finds the
     # header without the backstop.
     $cxx "${consumer_flags[@]}" "${flags[@]}" -I"$root/$(dirname "$source")" \
-      -I"$root/arithmetic" -I"$root/complex" -I"$root/mathlib" -I"$src/functions" -o "$object" -c "$root/$source"
+      -I"$root/arithmetic" -I"$root/complex" -I"$root/mathlib" -I"$src/functions" -o "$object" \
+      -c "$root/$source" &
+    pids+=($!)
     objects+=("$object")
   done
+  # The sources compile side by side; any that fails stops the script.
+  for pid in "${pids[@]}"; do wait "$pid" || exit 1; done
   # shellcheck disable=SC2086
   $cxx -o "$out/digest-$variant" "$out/digest.o" "$out/layer.o" "${objects[@]}" \
     ${VENDORED_HWY_LIBS:-}
