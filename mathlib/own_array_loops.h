@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "fp_rules.h"  // no contraction, exceptions as written, in whatever includes it
+
 // Each function's vector form inlined into its loop, so that the loop keeps
 // what it can of the kernels' constants in registers rather than calling
 // the form per vector (its arguments and results through memory).

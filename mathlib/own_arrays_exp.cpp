@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "fp_rules.h"
 #include "mathlib.h"
 #include "own_arrays.h"
 

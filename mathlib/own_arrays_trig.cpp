@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "fp_rules.h"
 #include "mathlib.h"
 #include "own_arrays.h"
 #include "reduce_large.h"
