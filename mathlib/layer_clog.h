@@ -144,13 +144,15 @@ TAVRIN_LAYER_INLINE void clog(typename L::V x, typename L::V y, typename L::V& r
                               typename L::V& im) {
   using V = typename L::V;
   using M = typename L::M;
-  im = atan2<L>(y, x);
   const V zero = L::set(0.0);
   const V one = L::set(1.0);
   const V half = L::set(0.5);
   const M x_number = L::eq(x, x);
   const M y_number = L::eq(y, y);
   const M number = L::both(x_number, y_number);
+  // atan2 on |x| beside a NaN: its NaN without the rounding of pi (and its
+  // inexact) that a negative x would take.
+  im = atan2<L>(y, L::select(number, x, L::abs(x)));
   const V ax = L::select(number, L::abs(x), zero);
   const V ay = L::select(number, L::abs(y), zero);
   const M swap = L::lt(ax, ay);
@@ -207,18 +209,24 @@ TAVRIN_LAYER_INLINE void clog(typename L::V x, typename L::V y, typename L::V& r
     lo = L::add(lo, L::div(w, v));
   }
   if (L::any(series)) {
-    // log(1 + r) on r = dh + dl, at r = 0 in the other lanes.
+    // log(1 + r) on r = dh + dl, at r = 0 in the other lanes; not at all
+    // where no lane takes it (the emulated fused operation's splits raise
+    // inexact, which clog(1) = 0 does not call for).
     const M take = L::both(series, L::le(L::set(kClogLinear), adh));
-    V t, tl;
-    log1p_parts<L>(L::select(take, dh, zero), L::select(take, dl, zero), t, tl);
+    V t = zero, tl = zero;
+    if (L::any(take)) {
+      log1p_parts<L>(L::select(take, dh, zero), L::select(take, dl, zero), t, tl);
+    }
     hi = L::select(series, L::select(linear, dh, t), hi);
     lo = L::select(series, L::select(linear, dl, tl), lo);
   }
-  // k ln 2 + (hi + lo)/2, rounded once.
+  // k ln 2 + (hi + lo)/2, rounded once (k kLn2Low's rounding, 2^-87 at
+  // most, is far below the result's ulp of 2^-44 there).
   const V kh = L::mul(k, L::set(kLn2High));
   const V hh = L::mul(hi, half);
   const V r1 = L::add(kh, hh);
-  const V low = L::add(L::fma(k, L::set(kLn2Low), sum_error<L>(kh, hh, r1)), L::mul(lo, half));
+  const V low =
+      L::add(L::add(L::mul(k, L::set(kLn2Low)), sum_error<L>(kh, hh, r1)), L::mul(lo, half));
   V r = L::add(r1, low);
   // a = 1, b < 2^-400: (b/2) b, b being 0 in the other lanes.
   const M one_tiny = L::both(L::eq(a, one), L::lt(b, L::set(kClogSmall)));
