@@ -107,7 +107,7 @@
  * tavrin_csqrt(z)  the principal square root: real part >= 0, imaginary part
  *                  of y's sign, csqrt(-4 +- i0) = +0 +- 2i on the branch cut,
  *                  csqrt(conj z) = conj csqrt(z) bit for bit, C17 G.6.4.2's
- *                  special values; within 1 ulp per part (tools/csqrt_report,
+ *                  special values; within 1 ulp per part (tools/unary_report,
  *                  docs/complex.md), the same bits in every rounding mode,
  *                  never overflow, underflow only where a part is subnormal
  *                  and inexact, invalid only for a signalling NaN.
@@ -118,7 +118,7 @@
  *                  in [-pi, pi] of y's sign, clog(-1 +- i0) = +0 +- i pi on
  *                  the branch cut, clog(conj z) = conj clog(z) bit for bit,
  *                  C17 G.6.3.2's special values (clog(+-0 + i0) = -inf with
- *                  divide-by-zero); within 1 ulp per part (tools/complex_report,
+ *                  divide-by-zero); within 1 ulp per part (tools/unary_report,
  *                  docs/complex.md), the same bits in every rounding mode,
  *                  never overflow, underflow only where a part rounds into
  *                  the subnormals, invalid only for a signalling NaN.

@@ -53,7 +53,7 @@
 // inexact nor underflow comes from that part. The operations assume round
 // to nearest; the callers set it.
 //
-// Accuracy: tools/complex_report.cpp's clog against MPC (docs/complex.md,
+// Accuracy: tools/unary_report.cpp's clog against MPC (docs/complex.md,
 // the man page tavrin_clog(3)).
 #ifndef TAVRIN_LAYER_CLOG_H
 #define TAVRIN_LAYER_CLOG_H

@@ -271,7 +271,7 @@
   "of the negative real axis, huge and subnormal parts, random doubles, ratios near 1,\n" \
   "near 0 and huge); glibc 2.36's carg within 0.5215 on the same points."
 
-/* csqrt's figures are csqrt_report's (docs/complex.md), written here by hand. */
+/* csqrt's figures are unary_report's (docs/complex.md), written here by hand. */
 #define CSQRT_DOC                                                                           \
   "Principal square root of a complex number, elementwise.\n"                               \
   "\n"                                                                                      \
