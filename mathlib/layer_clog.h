@@ -184,16 +184,21 @@ TAVRIN_LAYER_INLINE void clog(typename L::V x, typename L::V y, typename L::V& r
   const M band = L::both(L::both(L::le(L::set(kClogBandLow), sh), L::le(sh, L::set(kClogBandHigh))),
                          L::eq(scale, one));
   // S - 1 = dh + dl in the band: the larger square first, each sum's error
-  // kept (p1 - 1 is exact for p1 >= 1/2; p1 >= 1/4 in the band).
+  // kept (p1 - 1 is exact for p1 >= 1/2; p1 >= 1/4 in the band). The other
+  // lanes do not look at dh and dl: where no lane is in the band (most
+  // points with parts far from 1) they are not computed.
   const V minus_one = L::set(-1.0);
-  const V t0 = L::add(p1, minus_one);
-  const V t1 = L::add(t0, p2);
-  const V t2 = L::add(t1, e1);
-  const V t3 = L::add(t2, e2);
-  const V errors = L::add(L::add(sum_error<L>(p1, minus_one, t0), sum_error<L>(t0, p2, t1)),
-                          L::add(sum_error<L>(t1, e1, t2), sum_error<L>(t2, e2, t3)));
-  const V dh = L::add(t3, errors);
-  const V dl = sum_error<L>(t3, errors, dh);
+  V dh = zero, dl = zero;
+  if (L::any(band)) {
+    const V t0 = L::add(p1, minus_one);
+    const V t1 = L::add(t0, p2);
+    const V t2 = L::add(t1, e1);
+    const V t3 = L::add(t2, e2);
+    const V errors = L::add(L::add(sum_error<L>(p1, minus_one, t0), sum_error<L>(t0, p2, t1)),
+                            L::add(sum_error<L>(t1, e1, t2), sum_error<L>(t2, e2, t3)));
+    dh = L::add(t3, errors);
+    dl = sum_error<L>(t3, errors, dh);
+  }
   const V adh = L::abs(dh);
   const M series = L::both(band, L::lt(adh, L::set(kClogSeries)));
   const M linear = L::lt(adh, L::set(kClogLinear));
