@@ -25,7 +25,7 @@
 //    2^-800); elsewhere 1 + dh = v + ve exactly and log S = log v + (ve +
 //    dl)/v.
 //  - Elsewhere log S = log sh + sl/sh, minus 2 log s.
-// log v (or log sh) is layer_log.h's log_parts, hi + lo unrounded; with k
+// log v (or log sh) is layer_log.h's log_double_double, hi + lo unrounded; with k
 // = -log2 s and ln 2 = kLn2High + kLn2Low (k kLn2High exact),
 //   log|z| = k kLn2High + hi/2 + (k kLn2Low + (lo + w/v)/2 + the sum's error),
 // rounded once (hi/2 and the halved low part are exact: the real part is
@@ -126,7 +126,7 @@ TAVRIN_LAYER_BITS_ARE(kClogMax, 0x7FEFFFFFFFFFFFFFu);
 #undef TAVRIN_LAYER_CLOG_EMIT
 
 #include "layer_atan.h"  // atan2, for the same target
-#include "layer_log.h"   // log_parts and log1p_parts, for the same target
+#include "layer_log.h"   // log_double_double and log1p_parts, for the same target
 
 #ifdef HWY_NAMESPACE
 HWY_BEFORE_NAMESPACE();
@@ -210,7 +210,7 @@ TAVRIN_LAYER_INLINE void clog(typename L::V x, typename L::V y, typename L::V& r
     const V w1 = L::add(sum_error<L>(one, dh, v1), dl);
     const V v = L::select(series, one, L::select(band, v1, sh));
     const V w = L::select(series, zero, L::select(band, w1, sl));
-    log_parts<L>(v, hi, lo);
+    log_double_double<L>(v, hi, lo);
     lo = L::add(lo, L::div(w, v));
   }
   if (L::any(series)) {
