@@ -312,7 +312,7 @@
 #define CLOG_ACCURACY_TEXT                                                               \
   "complex128, each part in ulps of its own exact value, against MPC at 256 bits over\n" \
   "10^7 random points in each of seven sets: within 0.5019 ulp, both parts correctly\n"  \
-  "rounded at 99.9965% to 100.0000% of each set's points (glibc's clog on the same\n"    \
+  "rounded at 99.9967% to 100.0000% of each set's points (glibc's clog on the same\n"    \
   "points: up to 3.08 ulp).\n"
 #define CLOG_DOC                                                                           \
   "Principal logarithm of a complex number, elementwise.\n"                                \
