@@ -12,4 +12,6 @@ double (*check_cabs)(double _Complex) = tavrin_cabs;
 void (*check_cabs_n)(size_t, const double _Complex *, double *) = tavrin_cabs_n;
 double _Complex (*check_csqrt)(double _Complex) = tavrin_csqrt;
 void (*check_csqrt_n)(size_t, const double _Complex *, double _Complex *) = tavrin_csqrt_n;
+double _Complex (*check_clog)(double _Complex) = tavrin_clog;
+void (*check_clog_n)(size_t, const double _Complex *, double _Complex *) = tavrin_clog_n;
 const char *(*check_batch_target)(void) = tavrin_subr_batch_target;

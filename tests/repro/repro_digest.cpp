@@ -319,6 +319,12 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
   if (csqrt_one.h != csqrt_many.h) batch_differs = true;
   line("csqrt", csqrt_one);
   line("log+own", own_log_values(in));
+  // tavrin_clog runs the own layer's templates directly: one line for every
+  // layer.
+  constexpr ComplexFunction kClog = {"clog", tavrin_clog, tavrin_clog_n};
+  const auto [clog_one, clog_many] = complex_both(in, kClog);
+  if (clog_one.h != clog_many.h) batch_differs = true;
+  line("clog", clog_one);
   return lines;
 }
 
