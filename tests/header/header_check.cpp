@@ -12,4 +12,9 @@ double (*check_cabs)(std::complex<double>) = tavrin_cabs;
 void (*check_cabs_n)(size_t, const std::complex<double>*, double*) = tavrin_cabs_n;
 std::complex<double> (*check_csqrt)(std::complex<double>) = tavrin_csqrt;
 void (*check_csqrt_n)(size_t, const std::complex<double>*, std::complex<double>*) = tavrin_csqrt_n;
+std::complex<double> (*check_catanh)(std::complex<double>) = tavrin_catanh;
+void (*check_catanh_n)(size_t, const std::complex<double>*,
+                       std::complex<double>*) = tavrin_catanh_n;
+std::complex<double> (*check_catan)(std::complex<double>) = tavrin_catan;
+void (*check_catan_n)(size_t, const std::complex<double>*, std::complex<double>*) = tavrin_catan_n;
 const char* (*check_batch_target)() = tavrin_subr_batch_target;

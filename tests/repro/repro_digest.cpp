@@ -319,6 +319,14 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
   if (csqrt_one.h != csqrt_many.h) batch_differs = true;
   line("csqrt", csqrt_one);
   line("log+own", own_log_values(in));
+  // tavrin_catanh and tavrin_catan run the own layer's templates whatever
+  // the layer: one line each for every layer.
+  for (const ComplexFunction& f : {ComplexFunction{"catanh", tavrin_catanh, tavrin_catanh_n},
+                                   ComplexFunction{"catan", tavrin_catan, tavrin_catan_n}}) {
+    const auto [one, many] = complex_both(in, f);
+    if (one.h != many.h) batch_differs = true;
+    line(f.name, one);
+  }
   return lines;
 }
 
