@@ -30,11 +30,11 @@
 // log1p((n/m)^2)/2 for m = max(|1 - x|, y), n = min (1 - x is exact); log m
 // in double-double (log_parts), log(4x)/4 = log(2)/2 + log1p(x - 1)/4; the
 // sum is led by -log(m)/2 >= 10.3, so its few roundings stay below an ulp.
-// catanh(1 +- i0) = +inf +- i0 with divide-by-zero, from 1/0.
+// catanh(1 +- i0) = +inf +- i0 with divide-by-zero, from 1/0, apart.
 //
 // Huge a (>= 2^28): catanh z = i(+-pi/2) + 1/z + 1/(3z^3) + ..., and the
 // third term is below 2^-56 of the second: Re = x/|z|^2, Im = pi/2 -
-// y/|z|^2. The parts are scaled by 2^-600 where a > 2^500 (exact), |z|^2 =
+// y/|z|^2. The parts are scaled by 2^-600 where a > 2^490 (exact), |z|^2 =
 // h + l from the exact squares, and x/|z|^2 rounded once from its remainder;
 // where the smaller part is below 2^-60 of a its square is left out and
 // Re = (x/a)/a. y/|z|^2 enters only where a <= 2^60 (beyond, it is below
@@ -54,8 +54,8 @@
 // library's choice of +0 there); catanh(+inf + iy) = +0 + i pi/2 for finite
 // or infinite y; catanh(+inf + i NaN) = +0 + i NaN; catanh(+-0 + i NaN) =
 // +-0 + i NaN; any other NaN part gives NaN + i NaN (invalid only for a
-// signalling NaN); the signs by the symmetries. pi/2 is kHalfPiHigh, raised
-// inexact by adding kHalfPiLow in its lanes only. Only equality, which is
+// signalling NaN); the signs by the symmetries. pi/2 there is atan2(1, 0)
+// in its lanes only, which raises inexact. Only equality, which is
 // quiet on every target, looks at a lane before its NaN is replaced.
 // Flags: inexact where a part rounds; divide-by-zero only at +-1 +- i0;
 // never overflow; underflow only where a part is subnormal (and inexact).
@@ -95,9 +95,11 @@ constexpr double kCatanhUp = 0x1p600;
 TAVRIN_LAYER_BITS_ARE(kCatanhUp, 0x6570000000000000u);
 constexpr double kCatanhDown = 0x1p-600;
 TAVRIN_LAYER_BITS_ARE(kCatanhDown, 0x1A70000000000000u);
-// Huge a above this scales the parts by 2^-600: 2^500, 0x5F30000000000000.
-constexpr double kCatanhScaleAbove = 0x1p500;
-TAVRIN_LAYER_BITS_ARE(kCatanhScaleAbove, 0x5F30000000000000u);
+// Huge a above this scales the parts by 2^-600 (0x5E90000000000000 =
+// 2^490), so that |z|^2 stays below 2^981 and the remainder's fused
+// operation within fused.h's range (operands below 2^995).
+constexpr double kCatanhScaleAbove = 0x1p490;
+TAVRIN_LAYER_BITS_ARE(kCatanhScaleAbove, 0x5E90000000000000u);
 // A part below 2^-60 of the other (0x3C30000000000000) is far below it.
 constexpr double kCatanhFar = 0x1p-60;
 TAVRIN_LAYER_BITS_ARE(kCatanhFar, 0x3C30000000000000u);
@@ -220,7 +222,13 @@ TAVRIN_LAYER_INLINE void catanh(typename L::V x, typename L::V y, typename L::V&
     r = catanh_identity<L>(L::select(tiny, px, zero));
     i = catanh_identity<L>(L::select(tiny, py, zero));
   }
-  const M main_lanes = L::both(L::le(L::set(kCatanhTiny), a), L::lt(a, L::set(kCatanhHuge)));
+  // catanh(1 + i0) = +inf + i0 from 1/0, apart from the paths (which would
+  // raise inexact in its lane where the fused operation is emulated).
+  const M pole = L::both(L::eq(px, one), L::eq(py, zero));
+  if (L::any(pole)) r = L::select(pole, L::div(one, L::select(pole, zero, one)), r);
+  const M main_lanes =
+      L::both(L::both(L::le(L::set(kCatanhTiny), a), L::lt(a, L::set(kCatanhHuge))),
+              L::either(L::ne(px, one), L::ne(py, zero)));
   if (L::any(main_lanes)) {
     const V xm = L::select(main_lanes, px, zero);
     const V ym = L::select(main_lanes, py, zero);
@@ -267,11 +275,9 @@ TAVRIN_LAYER_INLINE void catanh(typename L::V x, typename L::V y, typename L::V&
       const V yn = L::select(near, ym, zero);
       const V m = L::select(L::lt(un, yn), yn, un);
       const V mn = L::select(L::lt(un, yn), un, yn);
-      const M pole = L::eq(m, zero);
-      const V mp = L::select(pole, one, m);
-      const V t = L::div(L::select(L::le(mp, L::mul(mn, L::set(1.0 / kCatanhNear))), mn, zero), mp);
+      const V t = L::div(L::select(L::le(m, L::mul(mn, L::set(1.0 / kCatanhNear))), mn, zero), m);
       V lh, ll;
-      log_parts<L>(mp, lh, ll);
+      log_parts<L>(m, lh, ll);
       const V s0 = L::mul(L::set(-0.5), lh);
       const V s1 = L::mul(half, L::set(kLn2High));
       const V s = L::add(s0, s1);
@@ -279,8 +285,7 @@ TAVRIN_LAYER_INLINE void catanh(typename L::V x, typename L::V y, typename L::V&
           L::mul(half, L::sub(L::set(kLn2Low), ll)),
           L::mul(quarter, L::sub(log1p<L>(L::select(near, dx, zero)), log1p<L>(L::mul(t, t)))));
       const V nr = L::add(s, L::add(fused::fast_sum_error<L>(s0, s1, s), low));
-      const V at_pole = L::div(one, L::select(pole, zero, one));
-      mr = L::select(near, L::select(pole, at_pole, nr), mr);
+      mr = L::select(near, nr, mr);
     }
     r = L::select(main_lanes, mr, r);
     i = L::select(main_lanes, mi, i);
@@ -320,8 +325,10 @@ TAVRIN_LAYER_INLINE void catanh(typename L::V x, typename L::V y, typename L::V&
     const M half_pi = L::either(y_inf, L::both(x_inf, y_number));
     const V nan = L::add(L::select(x_number, zero, x), L::select(y_number, zero, y));
     const V sr = L::select(L::either(L::either(y_inf, x_inf), x_zero), zero, nan);
+    // pi/2 as atan2(1, 0) in its lanes (atan2(0, 1) = 0 in the others): its
+    // inexact raised at run time, where a constant sum could be folded.
     const V si = L::select(
-        half_pi, L::add(L::set(kHalfPiHigh), L::select(half_pi, L::set(kHalfPiLow), zero)), nan);
+        half_pi, atan2<L>(L::select(half_pi, one, zero), L::select(half_pi, zero, one)), nan);
     r = L::select(finite, r, sr);
     i = L::select(finite, i, si);
   }
