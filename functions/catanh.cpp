@@ -41,57 +41,24 @@ using complex = std::complex<double>;
 
 #include "layer_catanh.h"  // the template, for the target being compiled
 #include "layer_lanes.h"   // the vector kit, for the target
+#include "unary_arrays.h"  // the scalar function on equal lanes, the vectors
 
 HWY_BEFORE_NAMESPACE();
 namespace tavrin_fn {
 namespace HWY_NAMESPACE {
 
-namespace hn = hwy::HWY_NAMESPACE;
 namespace layer = tavrin_layer::HWY_NAMESPACE;
 using L = layer::VectorLanes;
 
-// catanh, or catan where kCatan, of the lanes x + iy.
-template <bool kCatan>
-HWY_INLINE void CatanhLanes(L::V x, L::V y, L::V& re, L::V& im) {
-  if constexpr (kCatan) {
-    layer::catan<L>(x, y, re, im);
-  } else {
-    layer::catanh<L>(x, y, re, im);
-  }
-}
+// The kernels on a vector of equal lanes and over whole vectors
+// (unary_arrays.h).
+constexpr auto kCatanh = [](L::V x, L::V y, L::V& re, L::V& im) { layer::catanh<L>(x, y, re, im); };
+constexpr auto kCatan = [](L::V x, L::V y, L::V& re, L::V& im) { layer::catan<L>(x, y, re, im); };
 
-// The function on a vector whose lanes all hold z.
-template <bool kCatan>
-complex CatanhOneOf(complex z) {
-  const L::D d;
-  L::V re, im;
-  CatanhLanes<kCatan>(hn::Set(d, z.real()), hn::Set(d, z.imag()), re, im);
-  return {hn::GetLane(re), hn::GetLane(im)};
-}
-
-// The function over the whole vectors of the first elements (none on a
-// target of one lane); returns how many it computed. z and w hold 2n
-// doubles, real part first, and may be the same array (each vector is
-// loaded before it is stored).
-template <bool kCatan>
-size_t CatanhNOf(size_t n, const double* z, double* w) {
-  const L::D d;
-  const size_t lanes = hn::Lanes(d);
-  if (lanes == 1) return 0;
-  const size_t m = n - n % lanes;
-  for (size_t i = 0; i < m; i += lanes) {
-    L::V x, y, re, im;
-    hn::LoadInterleaved2(d, z + 2 * i, x, y);
-    CatanhLanes<kCatan>(x, y, re, im);
-    hn::StoreInterleaved2(re, im, d, w + 2 * i);
-  }
-  return m;
-}
-
-complex CatanhOne(complex z) { return CatanhOneOf<false>(z); }
-complex CatanOne(complex z) { return CatanhOneOf<true>(z); }
-size_t CatanhN(size_t n, const double* z, double* w) { return CatanhNOf<false>(n, z, w); }
-size_t CatanN(size_t n, const double* z, double* w) { return CatanhNOf<true>(n, z, w); }
+complex CatanhOne(complex z) { return on_equal_lanes(z, kCatanh); }
+complex CatanOne(complex z) { return on_equal_lanes(z, kCatan); }
+size_t CatanhN(size_t n, const double* z, double* w) { return over_vectors(n, z, w, kCatanh); }
+size_t CatanN(size_t n, const double* z, double* w) { return over_vectors(n, z, w, kCatan); }
 
 }  // namespace HWY_NAMESPACE
 }  // namespace tavrin_fn
@@ -117,34 +84,12 @@ extern "C" complex tavrin_catan(complex z) {
 // Below this length the scalar function, without the dispatch.
 constexpr size_t kCatanhScalarBelow = 8;
 
-// w[i] = one(z[i]): the whole vectors by vectors(n, z, w) from
-// kCatanhScalarBelow elements on, the rest by one.
-template <class Vectors>
-void over_array(size_t n, const complex* z, complex* w, Vectors vectors, complex (*one)(complex)) {
-  size_t done = 0;
-  if (n >= kCatanhScalarBelow) {
-    const tavrin::RoundToNearest nearest;
-    done = vectors(n, reinterpret_cast<const double*>(z), reinterpret_cast<double*>(w));
-  }
-  for (size_t i = done; i < n; ++i) w[i] = one(z[i]);
-}
-
 extern "C" void tavrin_catanh_n(size_t n, const complex* z, complex* w) {
-  over_array(
-      n, z, w,
-      [](size_t m, const double* in, double* out) {
-        return HWY_DYNAMIC_DISPATCH(CatanhN)(m, in, out);
-      },
-      tavrin_catanh);
+  unary_array(n, z, w, kCatanhScalarBelow, HWY_DYNAMIC_DISPATCH(CatanhN), tavrin_catanh);
 }
 
 extern "C" void tavrin_catan_n(size_t n, const complex* z, complex* w) {
-  over_array(
-      n, z, w,
-      [](size_t m, const double* in, double* out) {
-        return HWY_DYNAMIC_DISPATCH(CatanN)(m, in, out);
-      },
-      tavrin_catan);
+  unary_array(n, z, w, kCatanhScalarBelow, HWY_DYNAMIC_DISPATCH(CatanN), tavrin_catan);
 }
 }  // namespace tavrin_fn
 #endif  // HWY_ONCE

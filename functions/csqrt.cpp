@@ -39,44 +39,27 @@ using complex = std::complex<double>;
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
-#include "layer_csqrt.h"  // the template, for the target being compiled
-#include "layer_lanes.h"  // the vector kit, for the target
+#include "layer_csqrt.h"   // the template, for the target being compiled
+#include "layer_lanes.h"   // the vector kit, for the target
+#include "unary_arrays.h"  // the scalar function on equal lanes, the vectors
 
 HWY_BEFORE_NAMESPACE();
 namespace tavrin_fn {
 namespace HWY_NAMESPACE {
 
-namespace hn = hwy::HWY_NAMESPACE;
 namespace layer = tavrin_layer::HWY_NAMESPACE;
 using L = layer::VectorLanes;
 
-// The vector kit on a vector whose lanes all hold z: its selections are
-// blends where the scalar kit's are branches, which mispredict where the
-// paths (the scales, parts far apart, the sign of x) change from call to
-// call. The same bits and flags.
+// The kernel on a vector of equal lanes and over whole vectors
+// (unary_arrays.h).
 complex CsqrtOne(complex z) {
-  const L::D d;
-  L::V re, im;
-  layer::csqrt_lanes<L>(hn::Set(d, z.real()), hn::Set(d, z.imag()), re, im);
-  return {hn::GetLane(re), hn::GetLane(im)};
+  return on_equal_lanes(
+      z, [](L::V x, L::V y, L::V& re, L::V& im) { layer::csqrt_lanes<L>(x, y, re, im); });
 }
 
-// The root over the whole vectors of the first elements (none on a target
-// of one lane); returns how many it computed. z and w hold 2n doubles, real
-// part first, and may be the same array (each vector is loaded before it is
-// stored).
 size_t CsqrtN(size_t n, const double* z, double* w) {
-  const L::D d;
-  const size_t lanes = hn::Lanes(d);
-  if (lanes == 1) return 0;
-  const size_t m = n - n % lanes;
-  for (size_t i = 0; i < m; i += lanes) {
-    L::V x, y, re, im;
-    hn::LoadInterleaved2(d, z + 2 * i, x, y);
-    layer::csqrt_lanes<L>(x, y, re, im);
-    hn::StoreInterleaved2(re, im, d, w + 2 * i);
-  }
-  return m;
+  return over_vectors(
+      n, z, w, [](L::V x, L::V y, L::V& re, L::V& im) { layer::csqrt_lanes<L>(x, y, re, im); });
 }
 
 }  // namespace HWY_NAMESPACE
@@ -97,13 +80,7 @@ extern "C" complex tavrin_csqrt(complex z) {
 constexpr size_t kCsqrtScalarBelow = 8;
 
 extern "C" void tavrin_csqrt_n(size_t n, const complex* z, complex* w) {
-  size_t done = 0;
-  if (n >= kCsqrtScalarBelow) {
-    const tavrin::RoundToNearest nearest;
-    done = HWY_DYNAMIC_DISPATCH(CsqrtN)(n, reinterpret_cast<const double*>(z),
-                                        reinterpret_cast<double*>(w));
-  }
-  for (size_t i = done; i < n; ++i) w[i] = tavrin_csqrt(z[i]);
+  unary_array(n, z, w, kCsqrtScalarBelow, HWY_DYNAMIC_DISPATCH(CsqrtN), tavrin_csqrt);
 }
 }  // namespace tavrin_fn
 #endif  // HWY_ONCE

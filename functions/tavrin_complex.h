@@ -107,12 +107,23 @@
  * tavrin_csqrt(z)  the principal square root: real part >= 0, imaginary part
  *                  of y's sign, csqrt(-4 +- i0) = +0 +- 2i on the branch cut,
  *                  csqrt(conj z) = conj csqrt(z) bit for bit, C17 G.6.4.2's
- *                  special values; within 1 ulp per part (tools/csqrt_report,
+ *                  special values; within 1 ulp per part (tools/unary_report,
  *                  docs/complex.md), the same bits in every rounding mode,
  *                  never overflow, underflow only where a part is subnormal
  *                  and inexact, invalid only for a signalling NaN.
  * tavrin_csqrt_n(n, z, w)
  *                  w[i] = tavrin_csqrt(z[i]) bit for bit, with the conditions
+ *                  of the other array forms (w may be z).
+ * tavrin_clog(z)   the principal logarithm log|z| + i arg z: imaginary part
+ *                  in [-pi, pi] of y's sign, clog(-1 +- i0) = +0 +- i pi on
+ *                  the branch cut, clog(conj z) = conj clog(z) bit for bit,
+ *                  C17 G.6.3.2's special values (clog(+-0 + i0) = -inf with
+ *                  divide-by-zero); within 1 ulp per part (tools/unary_report,
+ *                  docs/complex.md), the same bits in every rounding mode,
+ *                  never overflow, underflow only where a part rounds into
+ *                  the subnormals, invalid only for a signalling NaN.
+ * tavrin_clog_n(n, z, w)
+ *                  w[i] = tavrin_clog(z[i]) bit for bit, with the conditions
  *                  of the other array forms (w may be z).
  * tavrin_catanh(z) the inverse hyperbolic tangent, (1/2) log((1 + z)/(1 - z)):
  *                  imaginary part in [-pi/2, pi/2], the cuts on the real axis
@@ -174,6 +185,9 @@ void tavrin_carg_n(size_t n, const std::complex<double> *z, double *r) TAVRIN_SU
 std::complex<double> tavrin_csqrt(std::complex<double> z);
 void tavrin_csqrt_n(size_t n, const std::complex<double> *z,
                     std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+std::complex<double> tavrin_clog(std::complex<double> z);
+void tavrin_clog_n(size_t n, const std::complex<double> *z,
+                   std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
 std::complex<double> tavrin_catanh(std::complex<double> z);
 void tavrin_catanh_n(size_t n, const std::complex<double> *z,
                      std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
@@ -207,6 +221,8 @@ double tavrin_carg(double _Complex z);
 void tavrin_carg_n(size_t n, const double _Complex *z, double *r) TAVRIN_SUBR_ARRAYS;
 double _Complex tavrin_csqrt(double _Complex z);
 void tavrin_csqrt_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+double _Complex tavrin_clog(double _Complex z);
+void tavrin_clog_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 double _Complex tavrin_catanh(double _Complex z);
 void tavrin_catanh_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 double _Complex tavrin_catan(double _Complex z);

@@ -45,7 +45,7 @@
 // signalling NaN. The operations assume round to nearest; the callers set
 // it.
 //
-// Accuracy: tools/csqrt_report.cpp against MPC (docs/complex.md, the man
+// Accuracy: tools/unary_report.cpp against MPC (docs/complex.md, the man
 // page tavrin_csqrt(3)).
 #ifndef TAVRIN_LAYER_CSQRT_H
 #define TAVRIN_LAYER_CSQRT_H

@@ -28,6 +28,7 @@ TAVRIN_LIBC_COMPLEX(csin)
 TAVRIN_LIBC_COMPLEX(csinh)
 TAVRIN_LIBC_COMPLEX(cexp)
 TAVRIN_LIBC_COMPLEX(csqrt)
+TAVRIN_LIBC_COMPLEX(clog)
 
 double libc_carg(double re, double im) {
   double _Complex z;

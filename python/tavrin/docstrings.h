@@ -271,7 +271,7 @@
   "of the negative real axis, huge and subnormal parts, random doubles, ratios near 1,\n" \
   "near 0 and huge); glibc 2.36's carg within 0.5215 on the same points."
 
-/* csqrt's figures are csqrt_report's (docs/complex.md), written here by hand. */
+/* csqrt's figures are unary_report's (docs/complex.md), written here by hand. */
 #define CSQRT_DOC                                                                           \
   "Principal square root of a complex number, elementwise.\n"                               \
   "\n"                                                                                      \
@@ -307,5 +307,49 @@
   "\n"                                                                                      \
   "Floating-point warnings are numpy's, under np.errstate: 'underflow' where a part\n"      \
   "is subnormal and inexact, 'invalid' for a signalling NaN, nothing else.\n"
+
+/* clog's figures are unary_report's (docs/complex.md), written here by hand. */
+#define CLOG_ACCURACY_TEXT                                                                \
+  "complex128, each part in ulps of its own exact value, against MPC at 256 bits over\n" \
+  "10^7 random points in each of seven sets: within WORST ulp, both parts correctly\n"    \
+  "rounded at SHARE of each set's points (glibc's clog on the same points: up\n"           \
+  "to GLIBC ulp).\n"
+#define CLOG_DOC                                                                            \
+  "Principal logarithm of a complex number, elementwise.\n"                                 \
+  "\n"                                                                                      \
+  "log|z| + i atan2(y, x) for z = x + iy: the imaginary part the library's atan2, the\n"    \
+  "real part half the log of x^2 + y^2 summed exactly in double-double (log1p of\n"         \
+  "x^2 + y^2 - 1 where 1/2 <= x^2 + y^2 <= 2, so nothing cancels near |z| = 1), scaled\n"   \
+  "by a power of two so that nothing overflows or underflows, rounded once.\n"             \
+  "\n"                                                                                      \
+  "Parameters\n"                                                                            \
+  "----------\n"                                                                            \
+  "z : array_like\n"                                                                        \
+  "    complex128 or complex64; other numbers are cast as numpy casts.\n"                   \
+  "out, where, casting, dtype : as for every ufunc.\n"                                      \
+  "\n"                                                                                      \
+  "Returns\n"                                                                               \
+  "-------\n"                                                                               \
+  "ndarray or scalar\n"                                                                     \
+  "    complex128: element by element the bits of the C function tavrin_clog, on\n"         \
+  "    every layout (strided, broadcast, in place). complex64: widened to double\n"         \
+  "    (exactly), tavrin_clog of it, each part rounded once to float.\n"                    \
+  "\n"                                                                                      \
+  "Accuracy\n"                                                                              \
+  "--------\n"                                                                              \
+  CLOG_ACCURACY_TEXT                                                                        \
+  "\n"                                                                                      \
+  "Special values\n"                                                                        \
+  "--------------\n"                                                                        \
+  "C17 annex G's: clog(-0 + i0) = -inf + i pi, clog(+0 + i0) = -inf + i0 (numpy's\n"       \
+  "'divide'); clog(x + i inf) = inf + i pi/2; clog(-inf + iy) = inf + i pi;\n"              \
+  "clog(inf + iy) = inf + i0; clog(-inf + i inf) = inf + i 3pi/4; clog(inf + i inf) =\n"   \
+  "inf + i pi/4; clog(+-inf + i NaN) = clog(NaN + i inf) = inf + i NaN; NaN + i NaN for\n"  \
+  "any other NaN part. clog(-1 +- i0) = +0 +- i pi on the two sides of the cut;\n"          \
+  "clog(conj z) = conj clog(z) bit for bit.\n"                                             \
+  "\n"                                                                                      \
+  "Floating-point warnings are numpy's, under np.errstate: 'divide' for a zero z,\n"       \
+  "'underflow' where a part rounds into the subnormals or to zero and is inexact,\n"       \
+  "'invalid' for a signalling NaN, nothing else.\n"
 
 #endif /* TAVRIN_PYTHON_DOCSTRINGS_H */

@@ -14,10 +14,11 @@ import pytest
 import tavrin
 from tavrin._ufuncs import _scalar
 
-NAMES = ["ctan", "ctanh", "ccos", "ccosh", "csin", "csinh", "cexp", "csqrt"]
+NAMES = ["ctan", "ctanh", "ccos", "ccosh", "csin", "csinh", "cexp", "csqrt", "clog"]
 UFUNCS = {name: getattr(tavrin, name) for name in NAMES}
 NUMPY = {"ctan": np.tan, "ctanh": np.tanh, "ccos": np.cos, "ccosh": np.cosh,
-         "csin": np.sin, "csinh": np.sinh, "cexp": np.exp, "csqrt": np.sqrt}
+         "csin": np.sin, "csinh": np.sinh, "cexp": np.exp, "csqrt": np.sqrt,
+         "clog": np.log}
 FLAGS = {"invalid", "divide", "overflow", "underflow"}
 
 INF, NAN = np.inf, np.nan
@@ -242,7 +243,8 @@ def raised_by_ufunc(f, z):
 
 @pytest.mark.parametrize("name", NAMES)
 def test_ordinary_arrays_warn_of_nothing(name):
-    z = np.array([0, 1, 2], dtype=np.complex128)
+    # clog(0) = -inf is a pole: 'divide' (test_clog_divide_by_zero_at_zero).
+    z = np.array([1j, 1, 2] if name == "clog" else [0, 1, 2], dtype=np.complex128)
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         UFUNCS[name](z)
@@ -710,3 +712,40 @@ def test_carg_warnings_are_the_scalar_functions():
         with np.errstate(all="raise"):
             tavrin.carg(np.array([complex(NAN, 1), complex(1, NAN), complex(-2.0, 3 * 5e-324),
                                   complex(0.0, -0.0), complex(INF, -INF)] * 3))
+
+
+# ---------------------------------------------------------------- clog
+
+
+@pytest.mark.parametrize("z", [0j, complex(-0.0, 0.0), complex(0.0, -0.0)])
+def test_clog_divide_by_zero_at_zero(z):
+    # -inf + i atan2(Im z, Re z): numpy's 'divide', as the scalar function
+    # raises divide-by-zero; the array's other elements add nothing.
+    assert _scalar("clog", z)[1] == ["divide"]
+    with pytest.warns(RuntimeWarning, match="divide by zero encountered in clog"):
+        w = tavrin.clog(np.array([z, 1 + 1j, 2.0]))
+    assert w[0].real == -INF and w[0].imag == np.arctan2(z.imag, z.real)
+    with np.errstate(divide="raise"), pytest.raises(FloatingPointError):
+        tavrin.clog(np.full(20, z))
+
+
+def test_clog_values_against_cmath():
+    # Within 4 ulp of each part of Python's cmath.log (its own, within a few
+    # ulp), away from |z| = 1 where its real part loses digits; exactly its
+    # special values and the cut.
+    import cmath
+    rng = np.random.default_rng(11)
+    z = np.concatenate([rng.uniform(-4, 4, 2000) + 1j * rng.uniform(-4, 4, 2000),
+                        np.ldexp(rng.random(200), rng.integers(-1070, 1020, 200))
+                        + 1j * np.ldexp(rng.random(200), rng.integers(-1070, 1020, 200))])
+    w = tavrin.clog(z)
+    for v, got in zip(z, w):
+        want = cmath.log(v)
+        if abs(abs(v) - 1) < 0.25:
+            continue
+        assert abs(got.real - want.real) <= 4 * np.spacing(abs(want.real)), v
+        assert abs(got.imag - want.imag) <= 4 * np.spacing(abs(want.imag)), v
+    for v in [complex(-1.0, 0.0), complex(-1.0, -0.0), 1j, complex(-INF, 1.0), complex(INF, INF),
+              complex(-INF, INF), complex(NAN, INF), complex(INF, NAN)]:
+        got, want = tavrin.clog(v), cmath.log(v)
+        assert_same_bits(np.array([got]), np.array([want]))

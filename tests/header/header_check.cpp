@@ -12,6 +12,8 @@ double (*check_cabs)(std::complex<double>) = tavrin_cabs;
 void (*check_cabs_n)(size_t, const std::complex<double>*, double*) = tavrin_cabs_n;
 std::complex<double> (*check_csqrt)(std::complex<double>) = tavrin_csqrt;
 void (*check_csqrt_n)(size_t, const std::complex<double>*, std::complex<double>*) = tavrin_csqrt_n;
+std::complex<double> (*check_clog)(std::complex<double>) = tavrin_clog;
+void (*check_clog_n)(size_t, const std::complex<double>*, std::complex<double>*) = tavrin_clog_n;
 std::complex<double> (*check_catanh)(std::complex<double>) = tavrin_catanh;
 void (*check_catanh_n)(size_t, const std::complex<double>*,
                        std::complex<double>*) = tavrin_catanh_n;

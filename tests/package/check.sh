@@ -291,6 +291,8 @@ expected=$(
 ./share/man/man3/tavrin_cexp_n.3.gz
 ./share/man/man3/tavrin_cis.3.gz
 ./share/man/man3/tavrin_cis_n.3.gz
+./share/man/man3/tavrin_clog.3.gz
+./share/man/man3/tavrin_clog_n.3.gz
 ./share/man/man3/tavrin_complex.3.gz
 ./share/man/man3/tavrin_csin.3.gz
 ./share/man/man3/tavrin_csin_n.3.gz

@@ -319,6 +319,12 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
   if (csqrt_one.h != csqrt_many.h) batch_differs = true;
   line("csqrt", csqrt_one);
   line("log+own", own_log_values(in));
+  // tavrin_clog runs the own layer's templates directly: one line for every
+  // layer.
+  constexpr ComplexFunction kClog = {"clog", tavrin_clog, tavrin_clog_n};
+  const auto [clog_one, clog_many] = complex_both(in, kClog);
+  if (clog_one.h != clog_many.h) batch_differs = true;
+  line("clog", clog_one);
   // tavrin_catanh and tavrin_catan run the own layer's templates whatever
   // the layer: one line each for every layer.
   for (const ComplexFunction& f : {ComplexFunction{"catanh", tavrin_catanh, tavrin_catanh_n},

@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Complex square root report: tavrin_csqrt (the CPU's best target) against
-// MPC's mpc_sqrt at 256 bits, beside the C library's csqrt on the same
-// points.
+// Report on the functions of one complex argument with a complex result
+// that promise 1 ulp, tavrin_csqrt and tavrin_clog (the CPU's best target):
+// each against MPC (mpc_sqrt, mpc_log) at 256 bits, beside the C library's
+// csqrt and clog on the same points. (tools/complex_report.cpp measures
+// the seven trigonometric and hyperbolic functions.)
 //
-//   csqrt_report [--count N] [--threads T]
+//   unary_report [--function NAME] [--count N] [--threads T]
 //
-// For each set, N random arguments (10^7 by default): per part, the largest
-// error in ulp in round to nearest with its argument, and the share of
-// results whose both parts are correctly rounded; for tavrin_csqrt also the
-// array form's bits against the scalar's, the scalar bits in the three
-// directed rounding modes against those of round to nearest, conj symmetry
-// bit for bit, and the flags raised that the value does not call for
-// (invalid, overflow, divide-by-zero always; underflow where neither part
-// is below 2^-1022).
-// The exit status is 1 where tavrin_csqrt breaks its contract: an error
-// above 1 ulp in a part, or any of the mismatches or flags above.
+// For each function (all of them, or NAME alone) and each set, N random
+// arguments (10^7 by default): per part, the largest error in ulp in round
+// to nearest with its argument, and the share of results whose both parts
+// are correctly rounded; for the library's function also the array form's
+// bits against the scalar's, the scalar bits in the three directed rounding
+// modes against those of round to nearest, conj symmetry bit for bit, and
+// the flags raised that the value does not call for (invalid, overflow and
+// divide-by-zero always, but divide-by-zero for clog(0); underflow where
+// neither part is below 2^-1022).
+// The exit status is 1 where a function breaks its contract: an error above
+// 1 ulp in a part, or any of the mismatches or flags above.
 //
 // ulp: the spacing of doubles in the binade of the exact part (that of
 // 2^-1022 below it).
@@ -63,13 +66,28 @@ bool same_bits(complex a, complex b) {
   return same_bits(a.real(), b.real()) && same_bits(a.imag(), b.imag());
 }
 
+// A function of the report: the library's, its array form, the C
+// library's and MPC's.
+struct Function {
+  const char* name;
+  complex (*own)(complex);
+  void (*own_n)(size_t, const complex*, complex*);
+  void (*libc)(double, double, double[2]);
+  int (*exact)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
+};
+
+const Function kFunctions[] = {
+    {"csqrt", tavrin_csqrt, tavrin_csqrt_n, libc_csqrt, mpc_sqrt},
+    {"clog", tavrin_clog, tavrin_clog_n, libc_clog, mpc_log},
+};
+
 // Through a volatile slot: no call folded across a change of rounding mode
 // or a test of the flags.
-complex (*volatile own_csqrt)(complex) = tavrin_csqrt;
+complex call(complex (*volatile f)(complex), complex z) { return f(z); }
 
-complex libc(complex z) {
+complex libc(const Function& f, complex z) {
   double out[2];
-  libc_csqrt(z.real(), z.imag(), out);
+  f.libc(z.real(), z.imag(), out);
   return {out[0], out[1]};
 }
 
@@ -186,7 +204,7 @@ struct Result {
 
 constexpr int kDirected[] = {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
 
-void measure(const Set& set, long begin, long end, Result& res) {
+void measure(const Function& f, const Set& set, long begin, long end, Result& res) {
   SplitMix64 rng(set.seed * 0x100000001B3u + static_cast<std::uint64_t>(begin));
   mpc_t exact, arg;
   mpc_init2(exact, kPrec);
@@ -201,10 +219,13 @@ void measure(const Set& set, long begin, long end, Result& res) {
       const complex z = set.draw(rng);
       zs.push_back(z);
       std::feclearexcept(FE_ALL_EXCEPT);
-      const complex got = own_csqrt(z);
+      const complex got = call(f.own, z);
       const int raised = std::fetestexcept(FE_ALL_EXCEPT);
       scalar.push_back(got);
-      int spurious = raised & (FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO);
+      int spurious = raised & (FE_INVALID | FE_OVERFLOW);
+      if ((raised & FE_DIVBYZERO) && !(f.exact == mpc_log && z == complex(0.0, 0.0))) {
+        spurious |= FE_DIVBYZERO;
+      }
       if ((raised & FE_UNDERFLOW) &&
           !(std::fabs(got.real()) < DBL_MIN || std::fabs(got.imag()) < DBL_MIN)) {
         spurious |= FE_UNDERFLOW;
@@ -212,22 +233,22 @@ void measure(const Set& set, long begin, long end, Result& res) {
       if (spurious) ++res.spurious_flags;
       for (const int mode : kDirected) {
         std::fesetround(mode);
-        const complex in_mode = own_csqrt(z);
+        const complex in_mode = call(f.own, z);
         std::fesetround(FE_TONEAREST);
         if (!same_bits(in_mode, got)) ++res.mode_mismatches;
       }
-      if (!same_bits(own_csqrt(std::conj(z)), std::conj(got))) ++res.conj_mismatches;
+      if (!same_bits(call(f.own, std::conj(z)), std::conj(got))) ++res.conj_mismatches;
       mpc_set_d_d(arg, z.real(), z.imag(), MPC_RNDNN);
-      mpc_sqrt(exact, arg, MPC_RNDNN);
+      f.exact(exact, arg, MPC_RNDNN);
       res.own.add(z, ulp_error(got.real(), mpc_realref(exact)),
                   ulp_error(got.imag(), mpc_imagref(exact)));
-      const complex g = libc(z);
+      const complex g = libc(f, z);
       res.libc.add(z, ulp_error(g.real(), mpc_realref(exact)),
                    ulp_error(g.imag(), mpc_imagref(exact)));
       ++res.count;
     }
     vec.resize(zs.size());
-    tavrin_csqrt_n(zs.size(), zs.data(), vec.data());
+    f.own_n(zs.size(), zs.data(), vec.data());
     for (size_t i = 0; i < vec.size(); ++i) {
       if (!same_bits(vec[i], scalar[i])) ++res.vector_mismatches;
     }
@@ -243,22 +264,11 @@ std::string point(complex z) {
   return buf;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  long count = 10000000;
-  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) {
-      count = std::atol(argv[++i]);
-    } else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
-      threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
-    } else {
-      std::fprintf(stderr, "usage: %s [--count N] [--threads T]\n", argv[0]);
-      return 2;
-    }
-  }
-  std::printf("%ld arguments per set, against MPC at %d bits\n\n", count, static_cast<int>(kPrec));
+// The table of one function over every set, then the worst points; false
+// where it breaks its contract.
+bool report(const Function& f, long count, unsigned threads) {
+  std::printf("%s: %ld arguments per set, against MPC at %d bits\n\n", f.name, count,
+              static_cast<int>(kPrec));
   std::printf(
       "| set | own max ulp re | own max ulp im | own correctly rounded | glibc max ulp re | "
       "glibc max ulp im | glibc correctly rounded |\n");
@@ -270,7 +280,8 @@ int main(int argc, char** argv) {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) {
       const long begin = count * t / threads, end = count * (t + 1) / threads;
-      pool.emplace_back([&set, &parts, t, begin, end] { measure(set, begin, end, parts[t]); });
+      pool.emplace_back(
+          [&f, &set, &parts, t, begin, end] { measure(f, set, begin, end, parts[t]); });
     }
     for (auto& th : pool) th.join();
     Result res;
@@ -295,6 +306,39 @@ int main(int argc, char** argv) {
   }
   std::printf("\n");
   for (const std::string& s : notes) std::printf("%s\n", s.c_str());
-  std::printf("\n%s\n", ok ? "contract held" : "CONTRACT BROKEN");
+  std::printf("\n%s: %s\n\n", f.name, ok ? "contract held" : "CONTRACT BROKEN");
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long count = 10000000;
+  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  const char* only = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) {
+      count = std::atol(argv[++i]);
+    } else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
+      threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+    } else if (std::strcmp(argv[i], "--function") == 0 && i + 1 < argc) {
+      only = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: %s [--function NAME] [--count N] [--threads T]\n", argv[0]);
+      return 2;
+    }
+  }
+  bool ok = true;
+  bool found = false;
+  for (const Function& f : kFunctions) {
+    if (only != nullptr && std::strcmp(only, f.name) != 0) continue;
+    found = true;
+    if (!report(f, count, threads)) ok = false;
+  }
+  if (!found) {
+    std::fprintf(stderr, "%s: no function %s\n", argv[0], only);
+    return 2;
+  }
+  std::printf("%s\n", ok ? "contract held" : "CONTRACT BROKEN");
   return ok ? 0 : 1;
 }
