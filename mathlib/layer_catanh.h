@@ -298,14 +298,17 @@ TAVRIN_LAYER_INLINE void catanh(typename L::V x, typename L::V y, typename L::V&
     const V bh = L::select(L::lt(xh, yh), xh, yh);
     const M far = L::lt(bh, L::mul(ah, L::set(kCatanhFar)));
     const V scale = L::select(L::lt(L::set(kCatanhScaleAbove), ah), L::set(kCatanhDown), one);
-    const V xs = L::select(far, one, L::mul(xh, scale));
-    const V ys = L::select(far, one, L::mul(yh, scale));
+    // In the far lanes both parts are taken as a (the smaller part scaled
+    // could underflow), and the quotient, not selected there, is left
+    // unscaled (it could underflow too).
+    const V xs = L::mul(L::select(far, ah, xh), scale);
+    const V ys = L::mul(L::select(far, ah, yh), scale);
     V p1, e1, p2, e2;
     fused::exact_square<L>(xs, p1, e1);
     fused::exact_square<L>(ys, p2, e2);
     const V h = L::add(p1, p2);
     const V l = L::add(fused::sum_error<L>(p1, p2, h), L::add(e1, e2));
-    const V near_re = L::mul(catanh_quotient<L>(xs, h, l), scale);
+    const V near_re = L::mul(catanh_quotient<L>(xs, h, l), L::select(far, one, scale));
     const V far_re = L::div(L::div(L::select(far, xh, zero), ah), ah);
     const V hr = L::select(far, far_re, near_re);
     // y/|z|^2: 1/a where y = a is far above x, 0 where y is far below.
