@@ -298,24 +298,32 @@ TAVRIN_LAYER_INLINE void catanh(typename L::V x, typename L::V y, typename L::V&
     const V bh = L::select(L::lt(xh, yh), xh, yh);
     const M far = L::lt(bh, L::mul(ah, L::set(kCatanhFar)));
     const V scale = L::select(L::lt(L::set(kCatanhScaleAbove), ah), L::set(kCatanhDown), one);
-    // In the far lanes both parts are taken as a (the smaller part scaled
-    // could underflow), and the quotient, not selected there, is left
-    // unscaled (it could underflow too).
-    const V xs = L::mul(L::select(far, ah, xh), scale);
-    const V ys = L::mul(L::select(far, ah, yh), scale);
-    V p1, e1, p2, e2;
-    fused::exact_square<L>(xs, p1, e1);
-    fused::exact_square<L>(ys, p2, e2);
-    const V h = L::add(p1, p2);
-    const V l = L::add(fused::sum_error<L>(p1, p2, h), L::add(e1, e2));
-    const V near_re = L::mul(catanh_quotient<L>(xs, h, l), L::select(far, one, scale));
-    const V far_re = L::div(L::div(L::select(far, xh, zero), ah), ah);
-    const V hr = L::select(far, far_re, near_re);
+    // Each part of the path only where a lane takes it (the same bits).
+    V hr = zero;
+    V h = one;
+    V ys = zero;
+    if (L::any(far)) hr = L::div(L::div(L::select(far, xh, zero), ah), ah);
+    if (!L::all(far)) {
+      // In the far lanes both parts are taken as a (the smaller part scaled
+      // could underflow), and the quotient, not selected there, is left
+      // unscaled (it could underflow too).
+      const V xs = L::mul(L::select(far, ah, xh), scale);
+      ys = L::mul(L::select(far, ah, yh), scale);
+      V p1, e1, p2, e2;
+      fused::exact_square<L>(xs, p1, e1);
+      fused::exact_square<L>(ys, p2, e2);
+      h = L::add(p1, p2);
+      const V l = L::add(fused::sum_error<L>(p1, p2, h), L::add(e1, e2));
+      hr = L::select(far, hr, L::mul(catanh_quotient<L>(xs, h, l), L::select(far, one, scale)));
+    }
     // y/|z|^2: 1/a where y = a is far above x, 0 where y is far below.
     const M slope = L::le(ah, L::set(kCatanhSlope));
+    // Taken in every lane (0/1 where it does not enter), so that pi/2 - t is
+    // summed at run time and raises its inexact (a constant sum could be
+    // folded).
     const V tn = L::select(slope, L::select(far, L::select(L::lt(xh, yh), one, zero), ys), zero);
-    const V td = L::select(slope, L::select(far, ah, h), one);
-    const V hi = L::add(L::set(kHalfPiHigh), L::sub(L::set(kHalfPiLow), L::div(tn, td)));
+    const V t = L::div(tn, L::select(slope, L::select(far, ah, h), one));
+    const V hi = L::add(L::set(kHalfPiHigh), L::sub(L::set(kHalfPiLow), t));
     r = L::select(huge, hr, r);
     i = L::select(huge, hi, i);
   }
