@@ -14,19 +14,18 @@
 #include <complex>
 #include <vector>
 
-#include "support/bits.h"
-#include "support/dispatch_targets.h"
-#include "support/layer_special_cases.h"
-#include "support/rng.h"
+#include "support/unary_complex.h"
 #include "tavrin_complex.h"
 
 namespace {
 
-using complex = std::complex<double>;
-using layer_special_cases::kModes;
-using layer_special_cases::Mode;
+using unary_complex::Case;
+using unary_complex::complex;
+using unary_complex::Function;
+using unary_complex::kAllFlags;
+using unary_complex::point;
+using unary_complex::same;
 
-constexpr int kAllFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
 constexpr int kInexact = FE_INEXACT;
 constexpr int kTiny = FE_INEXACT | FE_UNDERFLOW;
 constexpr double kInf = HUGE_VAL;
@@ -34,13 +33,6 @@ const double kNaN = std::nan("");
 // pi/2 and pi/4 rounded: 0x3FF921FB54442D18, 0x3FE921FB54442D18.
 constexpr double kHalfPi = 0x1.921fb54442d18p+0;
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
-
-struct Case {
-  complex z;
-  double re, im;
-  int flags;
-  const char* why;
-};
 
 // The annex's special values in its order, then the cuts, the branch
 // points and the range's edges; every finite value below is the correctly
@@ -144,101 +136,31 @@ const Case kCatanCases[] = {
     {{kInf, 1.0}, kHalfPi, 0.0, kInexact, "catan(+inf + iy) = pi/2 + i0 (catanh(-y + i inf))"},
 };
 
-template <bool kCatan>
-complex scalar(complex z) {
-  return kCatan ? tavrin_catan(z) : tavrin_catanh(z);
-}
+constexpr Function kCatanh = {tavrin_catanh, tavrin_catanh_n};
+constexpr Function kCatan = {tavrin_catan, tavrin_catan_n};
 
-template <bool kCatan>
-void array(std::size_t n, const complex* z, complex* w) {
-  if (kCatan) {
-    tavrin_catan_n(n, z, w);
-  } else {
-    tavrin_catanh_n(n, z, w);
+// Each case alone, conjugated and as arrays in every mode on every target
+// (unary_complex.h), and negated: catanh and catan are odd, bit for bit.
+template <std::size_t kN>
+void check_cases_and_oddness(const Function& f, const Case (&cases)[kN]) {
+  unary_complex::check_cases(f, cases);
+  for (const Case& c : cases) {
+    if (std::isnan(c.z.real()) || std::isnan(c.z.imag())) continue;
+    SCOPED_TRACE(c.why);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const complex u = f.one(-c.z);
+    EXPECT_EQ(c.flags, std::fetestexcept(kAllFlags));
+    EXPECT_SAME_BITS(-c.re, u.real());
+    EXPECT_SAME_BITS(-c.im, u.imag());
   }
 }
 
-template <bool kCatan>
-complex scalar_in_mode(const Mode& mode, complex z, int& raised) {
-  std::fesetround(mode.fe);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  const complex w = scalar<kCatan>(z);
-  raised = std::fetestexcept(kAllFlags);
-  std::fesetround(FE_TONEAREST);
-  return w;
-}
-
-template <bool kCatan>
-std::vector<complex> array_in_mode(const Mode& mode, const std::vector<complex>& z, int& raised) {
-  std::vector<complex> w(z.size());
-  std::fesetround(mode.fe);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  array<kCatan>(z.size(), z.data(), w.data());
-  raised = std::fetestexcept(kAllFlags);
-  std::fesetround(FE_TONEAREST);
-  return w;
-}
-
-std::string point(complex z) { return describe(z.real()) + " + i " + describe(z.imag()); }
-
-bool same(complex a, complex b) {
-  return same_bits(a.real(), b.real()) && same_bits(a.imag(), b.imag());
-}
-
-// Each case alone (the scalar path), conjugated and negated (catanh and
-// catan are odd and conj-symmetric), as an array of 24 (whole vectors and a
-// scalar tail), and every case at once (the union of the flags).
-template <bool kCatan, std::size_t kN>
-void check_cases(const Case (&cases)[kN]) {
-  for_each_target([&] {
-    for (const Mode& mode : kModes) {
-      SCOPED_TRACE(mode.name);
-      std::vector<complex> all;
-      int all_flags = 0;
-      for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        int raised;
-        const complex w = scalar_in_mode<kCatan>(mode, c.z, raised);
-        EXPECT_SAME_BITS(c.re, w.real());
-        EXPECT_SAME_BITS(c.im, w.imag());
-        EXPECT_EQ(c.flags, raised);
-        const complex v = scalar_in_mode<kCatan>(mode, std::conj(c.z), raised);
-        EXPECT_SAME_BITS(c.re, v.real());
-        EXPECT_SAME_BITS(-c.im, v.imag());
-        EXPECT_EQ(c.flags, raised);
-        if (!std::isnan(c.z.real()) && !std::isnan(c.z.imag())) {
-          const complex u = scalar_in_mode<kCatan>(mode, -c.z, raised);
-          EXPECT_SAME_BITS(-c.re, u.real());
-          EXPECT_SAME_BITS(-c.im, u.imag());
-          EXPECT_EQ(c.flags, raised);
-        }
-        const std::vector<complex> zs(24, c.z);
-        for (const complex u : array_in_mode<kCatan>(mode, zs, raised)) {
-          EXPECT_SAME_BITS(c.re, u.real());
-          EXPECT_SAME_BITS(c.im, u.imag());
-        }
-        EXPECT_EQ(c.flags, raised);
-        all.push_back(c.z);
-        all_flags |= c.flags;
-      }
-      int raised;
-      const std::vector<complex> w = array_in_mode<kCatan>(mode, all, raised);
-      EXPECT_EQ(all_flags, raised);
-      for (std::size_t i = 0; i < w.size(); ++i) {
-        SCOPED_TRACE(cases[i].why);
-        EXPECT_SAME_BITS(cases[i].re, w[i].real());
-        EXPECT_SAME_BITS(cases[i].im, w[i].imag());
-      }
-    }
-  });
-}
-
 TEST(Catanh, SpecialValuesCutsAndEdgesWithTheirFlagsInEveryModeOnEveryTarget) {
-  check_cases<false>(kCatanhCases);
+  check_cases_and_oddness(kCatanh, kCatanhCases);
 }
 
 TEST(Catan, CutsAndBranchPointWithTheirFlagsInEveryModeOnEveryTarget) {
-  check_cases<true>(kCatanCases);
+  check_cases_and_oddness(kCatan, kCatanCases);
 }
 
 // Random bit patterns (NaNs and infinities among them), the unit square,
@@ -313,46 +235,15 @@ TEST(Catanh, IsOddConjSymmetricOnThePrincipalBranchAndGivesCatan) {
   }
 }
 
-// The array forms give the scalar functions' bits (on the CPU's best
-// target, in round to nearest) on every target, in every mode, at every
-// length from 0 to 40 from a misaligned start, in place, and over the whole
-// set.
-template <bool kCatan>
-void check_arrays() {
-  const std::vector<complex> z = random_points();
-  std::vector<complex> expected(z.size());
-  for (std::size_t i = 0; i < z.size(); ++i) expected[i] = scalar<kCatan>(z[i]);
-  for_each_target([&] {
-    for (const Mode& mode : kModes) {
-      SCOPED_TRACE(mode.name);
-      int raised;
-      const std::vector<complex> got = array_in_mode<kCatan>(mode, z, raised);
-      int reported = 0;
-      for (std::size_t i = 0; i < z.size() && reported < 5; ++i) {
-        if (same(expected[i], got[i])) continue;
-        ++reported;
-        ADD_FAILURE() << (kCatan ? "catan(" : "catanh(") << point(z[i]) << "): " << point(got[i])
-                      << ", the scalar function gives " << point(expected[i]);
-      }
-    }
-    const complex marker(-1.0, -1.0);
-    for (std::size_t n = 0; n <= 40; ++n) {
-      std::vector<complex> w(n + 1, marker);
-      array<kCatan>(n, z.data() + 1, w.data());
-      for (std::size_t i = 0; i < n; ++i) EXPECT_TRUE(same(expected[i + 1], w[i])) << "n = " << n;
-      EXPECT_TRUE(same(marker, w[n])) << "wrote past n = " << n;
-      std::vector<complex> in_place(z.begin() + 1, z.begin() + 1 + static_cast<long>(n));
-      array<kCatan>(n, in_place.data(), in_place.data());
-      for (std::size_t i = 0; i < n; ++i) {
-        EXPECT_TRUE(same(expected[i + 1], in_place[i])) << "in place, n = " << n;
-      }
-    }
-  });
+// The array forms give the scalar functions' bits on every target, in
+// every mode, at every length from 0 to 40, in place too (unary_complex.h).
+TEST(Catanh, ArrayMatchesTheScalarFunctionInEveryModeOnEveryTarget) {
+  unary_complex::check_array_matches_scalar(kCatanh, random_points());
 }
 
-TEST(Catanh, ArrayMatchesTheScalarFunctionInEveryModeOnEveryTarget) { check_arrays<false>(); }
-
-TEST(Catan, ArrayMatchesTheScalarFunctionInEveryModeOnEveryTarget) { check_arrays<true>(); }
+TEST(Catan, ArrayMatchesTheScalarFunctionInEveryModeOnEveryTarget) {
+  unary_complex::check_array_matches_scalar(kCatan, random_points());
+}
 
 TEST(Catanh, KeepsTheCallersFlags) {
   const std::vector<complex> z(20, complex(0.0, 1.0));
