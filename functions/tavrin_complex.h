@@ -134,7 +134,8 @@
  *                  catanh(+-1 +- i0) = +-inf +- i0 with divide-by-zero; the
  *                  same bits in every rounding mode, never overflow,
  *                  underflow only where a part is subnormal, invalid only
- *                  for a signalling NaN. Accuracy: tavrin_catanh(3).
+ *                  for a signalling NaN; within 1.47 ulp per part
+ *                  (tools/unary_report, docs/complex.md).
  * tavrin_catan(z)  the inverse tangent, catan(z) = -i catanh(iz) bit for bit:
  *                  the cuts on the imaginary axis beyond +-i, divide-by-zero
  *                  at +-i.

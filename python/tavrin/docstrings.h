@@ -359,7 +359,7 @@
   "within 2^-20 and 2^-40 of the branch points, huge, tiny and subnormal parts, random\n" \
   "doubles, one part far from the other): within 1.47 ulp, both parts correctly\n"        \
   "rounded at 77% to 100% of each set's points (glibc's on the same points: up to\n"      \
-  "3.67 ulp, 62% to 100%).\n"
+  "4.76 ulp, 62% to 100%).\n"
 #define CATANH_DOC                                                                         \
   "Inverse hyperbolic tangent of a complex number, elementwise.\n"                         \
   "\n"                                                                                     \
