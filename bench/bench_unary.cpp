@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The functions of one complex argument with a complex result, csqrt and
-// clog: tavrin_csqrt_n and tavrin_clog_n against a loop of the C library's
+// The functions of one complex argument with a complex result, csqrt,
+// clog, catanh and catan: their array forms against a loop of the C library's
 // function (glibc's) and a loop of the scalar function, over the same
 // arguments in the same process; the array form on the target chosen for
 // this CPU (batch_) and on each dispatch target (target_<name>/). Each
@@ -12,7 +12,10 @@
 // with m uniform in [1, 2) and e uniform in [-1000, 1000] (every scaling
 // path, both signs of x, and parts far apart as often as not); for clog
 // also circle, |z| = 1 + u 2^-20 (u uniform in [-1, 1]) at a uniform angle,
-// where x^2 + y^2 - 1 cancels (its log1p path, the series below 2^-10).
+// where x^2 + y^2 - 1 cancels (its log1p path, the series below 2^-10); for
+// catanh near_one, within 2^-20 of +-1 in each part (its branch points, the
+// path through log|1 - z| below 2^-30), for catan near_i, within 2^-20 of
+// +-i.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -37,6 +40,10 @@ std::vector<complex> region(const std::string& name, size_t n, std::uint64_t see
   for (complex& z : v) {
     if (name == "square") {
       z = {rng.uniform(-1.0, 1.0), rng.uniform(-1.0, 1.0)};
+    } else if (name == "near_one" || name == "near_i") {
+      const double d = 1.0 + rng.uniform(-0x1p-20, 0x1p-20);
+      const double e = rng.uniform(-0x1p-20, 0x1p-20);
+      z = name == "near_one" ? complex(rng.sign(d), e) : complex(e, rng.sign(d));
     } else if (name == "circle") {
       const double angle = rng.uniform(-3.14159, 3.14159);
       const double m = 1.0 + rng.uniform(-0x1p-20, 0x1p-20);
@@ -64,10 +71,12 @@ const std::vector<std::vector<complex>>& pool(const std::string& r, size_t n) {
   return p;
 }
 
-// The C library's csqrt and clog: std::sqrt and std::log of a
-// std::complex<double> call them.
+// The C library's csqrt, clog, catanh and catan: std::sqrt, std::log,
+// std::atanh and std::atan of a std::complex<double> call them.
 complex libc_csqrt(complex z) { return std::sqrt(z); }
 complex libc_clog(complex z) { return std::log(z); }
+complex libc_catanh(complex z) { return std::atanh(z); }
+complex libc_catan(complex z) { return std::atan(z); }
 
 // A function of the benchmark, its array form, the C library's and its
 // regions.
@@ -82,6 +91,8 @@ struct Function {
 const Function kFunctions[] = {
     {"csqrt", tavrin_csqrt, tavrin_csqrt_n, libc_csqrt, {"square", "wide"}},
     {"clog", tavrin_clog, tavrin_clog_n, libc_clog, {"square", "wide", "circle"}},
+    {"catanh", tavrin_catanh, tavrin_catanh_n, libc_catanh, {"square", "wide", "near_one"}},
+    {"catan", tavrin_catan, tavrin_catan_n, libc_catan, {"square", "wide", "near_i"}},
 };
 
 void loop(benchmark::State& state, const std::vector<std::vector<complex>>& p,

@@ -125,6 +125,23 @@
  * tavrin_clog_n(n, z, w)
  *                  w[i] = tavrin_clog(z[i]) bit for bit, with the conditions
  *                  of the other array forms (w may be z).
+ * tavrin_catanh(z) the inverse hyperbolic tangent, (1/2) log((1 + z)/(1 - z)):
+ *                  imaginary part in [-pi/2, pi/2], the cuts on the real axis
+ *                  beyond +-1 taken from the sign of a zero imaginary part
+ *                  (catanh(2 +- i0) = 0.549... +- i pi/2), odd and
+ *                  catanh(conj z) = conj catanh(z) bit for bit, C17 G.6.2.3's
+ *                  special values (catanh(NaN + i inf) = +0 + i pi/2);
+ *                  catanh(+-1 +- i0) = +-inf +- i0 with divide-by-zero; the
+ *                  same bits in every rounding mode, never overflow,
+ *                  underflow only where a part is subnormal, invalid only
+ *                  for a signalling NaN; within 1.47 ulp per part
+ *                  (tools/unary_report, docs/complex.md).
+ * tavrin_catan(z)  the inverse tangent, catan(z) = -i catanh(iz) bit for bit:
+ *                  the cuts on the imaginary axis beyond +-i, divide-by-zero
+ *                  at +-i.
+ * tavrin_catanh_n(n, z, w), tavrin_catan_n(n, z, w)
+ *                  w[i] = the scalar function of z[i] bit for bit, with the
+ *                  conditions of the other array forms (w may be z).
  */
 #ifndef TAVRIN_COMPLEX_H
 #define TAVRIN_COMPLEX_H
@@ -172,6 +189,12 @@ void tavrin_csqrt_n(size_t n, const std::complex<double> *z,
 std::complex<double> tavrin_clog(std::complex<double> z);
 void tavrin_clog_n(size_t n, const std::complex<double> *z,
                    std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+std::complex<double> tavrin_catanh(std::complex<double> z);
+void tavrin_catanh_n(size_t n, const std::complex<double> *z,
+                     std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+std::complex<double> tavrin_catan(std::complex<double> z);
+void tavrin_catan_n(size_t n, const std::complex<double> *z,
+                    std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
@@ -201,6 +224,10 @@ double _Complex tavrin_csqrt(double _Complex z);
 void tavrin_csqrt_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 double _Complex tavrin_clog(double _Complex z);
 void tavrin_clog_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+double _Complex tavrin_catanh(double _Complex z);
+void tavrin_catanh_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+double _Complex tavrin_catan(double _Complex z);
+void tavrin_catan_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 #endif
 
 #endif /* TAVRIN_COMPLEX_H */

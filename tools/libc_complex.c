@@ -29,6 +29,8 @@ TAVRIN_LIBC_COMPLEX(csinh)
 TAVRIN_LIBC_COMPLEX(cexp)
 TAVRIN_LIBC_COMPLEX(csqrt)
 TAVRIN_LIBC_COMPLEX(clog)
+TAVRIN_LIBC_COMPLEX(catanh)
+TAVRIN_LIBC_COMPLEX(catan)
 
 double libc_carg(double re, double im) {
   double _Complex z;

@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: MIT */
-/* The C library's ctan, ctanh, ccos, ccosh, csin, csinh, cexp, csqrt and clog with the
- * argument and the result as pairs of doubles (real, imaginary). */
+/* The C library's ctan, ctanh, ccos, ccosh, csin, csinh, cexp, csqrt, clog, catanh and catan with
+ * the argument and the result as pairs of doubles (real, imaginary). */
 #ifndef TAVRIN_TOOLS_LIBC_COMPLEX_H
 #define TAVRIN_TOOLS_LIBC_COMPLEX_H
 
@@ -16,6 +16,8 @@ void libc_csinh(double re, double im, double out[2]);
 void libc_cexp(double re, double im, double out[2]);
 void libc_csqrt(double re, double im, double out[2]);
 void libc_clog(double re, double im, double out[2]);
+void libc_catanh(double re, double im, double out[2]);
+void libc_catan(double re, double im, double out[2]);
 /* carg(re + i im). */
 double libc_carg(double re, double im);
 #ifdef __cplusplus

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Report on the functions of one complex argument with a complex result
-// that promise 1 ulp, tavrin_csqrt and tavrin_clog (the CPU's best target):
-// each against MPC (mpc_sqrt, mpc_log) at 256 bits, beside the C library's
-// csqrt and clog on the same points. (tools/complex_report.cpp measures
-// the seven trigonometric and hyperbolic functions.)
+// Report on the functions of one complex argument with a complex result,
+// tavrin_csqrt and tavrin_clog (which promise 1 ulp), tavrin_catanh and
+// tavrin_catan (2 ulp), on the CPU's best target: each against MPC
+// (mpc_sqrt, mpc_log, mpc_atanh, mpc_atan) at 256 bits, beside the C
+// library's function on the same points, over the sets of its table. (tools/complex_report.cpp
+// measures the seven trigonometric and hyperbolic functions.)
 //
 //   unary_report [--function NAME] [--count N] [--threads T]
 //
@@ -14,10 +15,10 @@
 // bits against the scalar's, the scalar bits in the three directed rounding
 // modes against those of round to nearest, conj symmetry bit for bit, and
 // the flags raised that the value does not call for (invalid, overflow and
-// divide-by-zero always, but divide-by-zero for clog(0); underflow where
-// neither part is below 2^-1022).
+// divide-by-zero always, but divide-by-zero at a pole: clog(0), catanh(+-1),
+// catan(+-i); underflow where neither part is below 2^-1022).
 // The exit status is 1 where a function breaks its contract: an error above
-// 1 ulp in a part, or any of the mismatches or flags above.
+// its bound in a part, or any of the mismatches or flags above.
 //
 // ulp: the spacing of doubles in the binade of the exact part (that of
 // 2^-1022 below it).
@@ -34,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,7 +49,6 @@ namespace {
 using complex = std::complex<double>;
 
 constexpr mpfr_prec_t kPrec = 256;
-constexpr double kBound = 1.0;
 
 std::uint64_t bits_of(double x) {
   std::uint64_t u;
@@ -66,30 +67,9 @@ bool same_bits(complex a, complex b) {
   return same_bits(a.real(), b.real()) && same_bits(a.imag(), b.imag());
 }
 
-// A function of the report: the library's, its array form, the C
-// library's and MPC's.
-struct Function {
-  const char* name;
-  complex (*own)(complex);
-  void (*own_n)(size_t, const complex*, complex*);
-  void (*libc)(double, double, double[2]);
-  int (*exact)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
-};
-
-const Function kFunctions[] = {
-    {"csqrt", tavrin_csqrt, tavrin_csqrt_n, libc_csqrt, mpc_sqrt},
-    {"clog", tavrin_clog, tavrin_clog_n, libc_clog, mpc_log},
-};
-
 // Through a volatile slot: no call folded across a change of rounding mode
 // or a test of the flags.
 complex call(complex (*volatile f)(complex), complex z) { return f(z); }
-
-complex libc(const Function& f, complex z) {
-  double out[2];
-  f.libc(z.real(), z.imag(), out);
-  return {out[0], out[1]};
-}
 
 double ulp_error(double got, mpfr_t exact) {
   if (!std::isfinite(got)) return INFINITY;
@@ -159,6 +139,93 @@ const Set kSets[] = {
     {"one part 2^-1074 to 2^1024 beside 2^-20 to 2^20", 407, parts_apart},
 };
 
+// catanh's: its cuts, the real axis beyond +-1, with Im = +-0, +-tiny or
+// +-subnormal; within 2^-20 and 2^-40 of the branch points +-1; huge parts
+// to 1e308 (2^1023).
+complex real_axis_beyond_one(SplitMix64& r) {
+  const double x = sign(r) * (1.0 + std::fabs(r.log_uniform(-50, 30)));
+  const std::uint64_t kind = r.next() % 3;
+  const double y = kind == 0   ? 0.0
+                   : kind == 1 ? std::fabs(r.log_uniform(-60, -20))
+                               : std::fabs(r.log_uniform(-1074, -1000));
+  return {x, y * sign(r)};
+}
+complex near_branch_point(SplitMix64& r, double within) {
+  return {sign(r) * (1.0 + r.uniform(-within, within)), r.uniform(-within, within)};
+}
+complex within_2_20_of_one(SplitMix64& r) { return near_branch_point(r, 0x1p-20); }
+complex within_2_40_of_one(SplitMix64& r) { return near_branch_point(r, 0x1p-40); }
+complex huge_to_1e308(SplitMix64& r) {
+  return {sign(r) * r.log_uniform(27, 1023), sign(r) * r.log_uniform(-20, 1023)};
+}
+
+const Set kCatanhSets[] = {
+    {"unit square", 401, unit_square},
+    {"real axis beyond +-1, Im = +-0, +-tiny, +-subnormal", 411, real_axis_beyond_one},
+    {"within 2^-20 of +-1", 412, within_2_20_of_one},
+    {"within 2^-40 of +-1", 413, within_2_40_of_one},
+    {"huge parts (2^27 to 2^1023)", 414, huge_to_1e308},
+    {"tiny and subnormal parts (2^-1074 to 2^-900)", 405, tiny_parts},
+    {"every finite double, each part", 406, any_pair},
+    {"one part 2^-1074 to 2^1024 beside 2^-20 to 2^20", 407, parts_apart},
+};
+
+// catan's: catanh's sets turned by -i (catan z = -i catanh(iz)), so that
+// its cuts on the imaginary axis beyond +-i and its branch points +-i take
+// the places of catanh's.
+template <complex (*kDraw)(SplitMix64&)>
+complex turned(SplitMix64& r) {
+  const complex z = kDraw(r);
+  return {z.imag(), -z.real()};
+}
+
+const Set kCatanSets[] = {
+    {"unit square", 401, unit_square},
+    {"imaginary axis beyond +-i, Re = +-0, +-tiny, +-subnormal", 411, turned<real_axis_beyond_one>},
+    {"within 2^-20 of +-i", 412, turned<within_2_20_of_one>},
+    {"within 2^-40 of +-i", 413, turned<within_2_40_of_one>},
+    {"huge parts (2^27 to 2^1023)", 414, turned<huge_to_1e308>},
+    {"tiny and subnormal parts (2^-1074 to 2^-900)", 405, tiny_parts},
+    {"every finite double, each part", 406, any_pair},
+    {"one part 2^-1074 to 2^1024 beside 2^-20 to 2^20", 407, parts_apart},
+};
+
+// A function of the report: the library's, its array form, the C
+// library's and MPC's; its sets, its bound in ulp per part, and where it
+// has a pole (divide-by-zero is called for there).
+struct Function {
+  const char* name;
+  complex (*own)(complex);
+  void (*own_n)(size_t, const complex*, complex*);
+  void (*libc)(double, double, double[2]);
+  int (*exact)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
+  const Set* sets;
+  size_t set_count;
+  double bound;
+  bool (*pole)(complex);
+};
+
+bool log_pole(complex z) { return z == complex(0.0, 0.0); }
+bool atanh_pole(complex z) { return std::fabs(z.real()) == 1.0 && z.imag() == 0.0; }
+bool atan_pole(complex z) { return z.real() == 0.0 && std::fabs(z.imag()) == 1.0; }
+
+const Function kFunctions[] = {
+    {"csqrt", tavrin_csqrt, tavrin_csqrt_n, libc_csqrt, mpc_sqrt, kSets, std::size(kSets), 1.0,
+     log_pole},
+    {"clog", tavrin_clog, tavrin_clog_n, libc_clog, mpc_log, kSets, std::size(kSets), 1.0,
+     log_pole},
+    {"catanh", tavrin_catanh, tavrin_catanh_n, libc_catanh, mpc_atanh, kCatanhSets,
+     std::size(kCatanhSets), 2.0, atanh_pole},
+    {"catan", tavrin_catan, tavrin_catan_n, libc_catan, mpc_atan, kCatanSets, std::size(kCatanSets),
+     2.0, atan_pole},
+};
+
+complex libc(const Function& f, complex z) {
+  double out[2];
+  f.libc(z.real(), z.imag(), out);
+  return {out[0], out[1]};
+}
+
 struct Stats {
   double max_re = 0, max_im = 0;
   complex worst_re, worst_im;
@@ -223,7 +290,7 @@ void measure(const Function& f, const Set& set, long begin, long end, Result& re
       const int raised = std::fetestexcept(FE_ALL_EXCEPT);
       scalar.push_back(got);
       int spurious = raised & (FE_INVALID | FE_OVERFLOW);
-      if ((raised & FE_DIVBYZERO) && !(f.exact == mpc_log && z == complex(0.0, 0.0))) {
+      if ((raised & FE_DIVBYZERO) && !f.pole(z)) {
         spurious |= FE_DIVBYZERO;
       }
       if ((raised & FE_UNDERFLOW) &&
@@ -275,7 +342,7 @@ bool report(const Function& f, long count, unsigned threads) {
   std::printf("|---|---|---|---|---|---|---|\n");
   bool ok = true;
   std::vector<std::string> notes;
-  for (const Set& set : kSets) {
+  for (const Set& set : std::vector<Set>(f.sets, f.sets + f.set_count)) {
     std::vector<Result> parts(threads);
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) {
@@ -301,7 +368,7 @@ bool report(const Function& f, long count, unsigned threads) {
                       " spurious flags");
       ok = false;
     }
-    if (!(res.own.max_re <= kBound && res.own.max_im <= kBound)) ok = false;
+    if (!(res.own.max_re <= f.bound && res.own.max_im <= f.bound)) ok = false;
     std::fflush(stdout);
   }
   std::printf("\n");

@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /*
- * The ufuncs ctan, ctanh, ccos, ccosh, csin, csinh, cexp, csqrt and clog over the
+ * The ufuncs ctan, ctanh, ccos, ccosh, csin, csinh, cexp, csqrt, clog, catanh and
+ * catan over the
  * library's array forms (tavrin_ctan_n, ...), and cabs and carg over
  * tavrin_cabs_n and tavrin_carg_n (complex128 to float64, complex64 to
  * float32 through double, the result rounded once to float on the way
@@ -58,6 +59,8 @@ static const struct function functions[] = {
     {"cexp", CEXP_DOC, tavrin_cexp_n, tavrin_cexp},
     {"csqrt", CSQRT_DOC, tavrin_csqrt_n, tavrin_csqrt},
     {"clog", CLOG_DOC, tavrin_clog_n, tavrin_clog},
+    {"catanh", CATANH_DOC, tavrin_catanh_n, tavrin_catanh},
+    {"catan", CATAN_DOC, tavrin_catan_n, tavrin_catan},
 };
 enum { function_count = sizeof functions / sizeof functions[0] };
 

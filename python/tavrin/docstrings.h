@@ -351,4 +351,82 @@
   "'underflow' where a part rounds into the subnormals or to zero and is inexact,\n"       \
   "'invalid' for a signalling NaN, nothing else.\n"
 
+/* catanh's and catan's figures are unary_report's (docs/complex.md), written
+ * here by hand. */
+#define CATANH_ACCURACY_TEXT                                                              \
+  "complex128, each part in ulps of its own exact value, against MPC at 256 bits over\n"  \
+  "10^6 random points in each of eight sets (the unit square, both sides of the cuts,\n"  \
+  "within 2^-20 and 2^-40 of the branch points, huge, tiny and subnormal parts, random\n" \
+  "doubles, one part far from the other): within 1.47 ulp, both parts correctly\n"        \
+  "rounded at 77% to 100% of each set's points (glibc's on the same points: up to\n"      \
+  "4.76 ulp, 62% to 100%).\n"
+#define CATANH_DOC                                                                         \
+  "Inverse hyperbolic tangent of a complex number, elementwise.\n"                         \
+  "\n"                                                                                     \
+  "(1/2) log((1 + z)/(1 - z)), its imaginary part in [-pi/2, pi/2]: for z = x + iy at\n"   \
+  "|x| + i|y| (the signs put back: odd and conj-symmetric bit for bit), Re = (1/4)\n"      \
+  "log1p(4x/((1 - x)^2 + y^2)), Im = (1/2) atan2(2y, 1 - x^2 - y^2), both denominators\n"  \
+  "from exact squares in double-double; near +-1 Re = log(4x)/4 - log|1 - z|/2; beyond\n"  \
+  "|z| = 2^28 Re = x/|z|^2, Im = pi/2 - y/|z|^2; below 2^-28 z itself.\n"                  \
+  "\n"                                                                                     \
+  "Parameters\n"                                                                           \
+  "----------\n"                                                                           \
+  "z : array_like\n"                                                                       \
+  "    complex128 or complex64; other numbers are cast as numpy casts.\n"                  \
+  "out, where, casting, dtype : as for every ufunc.\n"                                     \
+  "\n"                                                                                     \
+  "Returns\n"                                                                              \
+  "-------\n"                                                                              \
+  "ndarray or scalar\n"                                                                    \
+  "    complex128: element by element the bits of the C function tavrin_catanh, on\n"      \
+  "    every layout (strided, broadcast, in place). complex64: widened to double\n"        \
+  "    (exactly), tavrin_catanh of it, each part rounded once to float.\n"                 \
+  "\n"                                                                                     \
+  "Accuracy\n"                                                                             \
+  "--------\n" CATANH_ACCURACY_TEXT                                                        \
+  "\n"                                                                                     \
+  "Special values\n"                                                                       \
+  "--------------\n"                                                                       \
+  "C17 annex G's: catanh(+-0 + i0) = +-0 + i0; catanh(+-1 + i0) = +-inf + i0 (numpy's\n"   \
+  "'divide'); catanh(x + i inf) = +0 + i pi/2; catanh(inf + iy) = +0 + i pi/2;\n"          \
+  "catanh(inf + i NaN) = +0 + i NaN; catanh(+-0 + i NaN) = +-0 + i NaN; catanh(NaN +\n"    \
+  "i inf) = +0 + i pi/2; NaN + i NaN for any other NaN part. catanh(2 +- i0) = 0.549...\n" \
+  "+- i pi/2 on the two sides of the cut.\n"                                               \
+  "\n"                                                                                     \
+  "Floating-point warnings are numpy's, under np.errstate: 'divide' at +-1 +- i0,\n"       \
+  "'underflow' where a part is subnormal and inexact, 'invalid' for a signalling NaN,\n"   \
+  "nothing else.\n"
+#define CATAN_DOC                                                                        \
+  "Inverse tangent of a complex number, elementwise.\n"                                  \
+  "\n"                                                                                   \
+  "catan(z) = -i catanh(iz) bit for bit: the operations of catanh with the parts\n"      \
+  "exchanged and signs changed, its real part in [-pi/2, pi/2].\n"                       \
+  "\n"                                                                                   \
+  "Parameters\n"                                                                         \
+  "----------\n"                                                                         \
+  "z : array_like\n"                                                                     \
+  "    complex128 or complex64; other numbers are cast as numpy casts.\n"                \
+  "out, where, casting, dtype : as for every ufunc.\n"                                   \
+  "\n"                                                                                   \
+  "Returns\n"                                                                            \
+  "-------\n"                                                                            \
+  "ndarray or scalar\n"                                                                  \
+  "    complex128: element by element the bits of the C function tavrin_catan, on\n"     \
+  "    every layout (strided, broadcast, in place). complex64: widened to double\n"      \
+  "    (exactly), tavrin_catan of it, each part rounded once to float.\n"                \
+  "\n"                                                                                   \
+  "Accuracy\n"                                                                           \
+  "--------\n" CATANH_ACCURACY_TEXT                                                      \
+  "(The sets are catanh's turned by -i.)\n"                                              \
+  "\n"                                                                                   \
+  "Special values\n"                                                                     \
+  "--------------\n"                                                                     \
+  "catanh's through catan(z) = -i catanh(iz): catan(+-i) has an infinite imaginary\n"    \
+  "part (numpy's 'divide'); catan(+0 + 2i) = pi/2 + 0.549...i and catan(-0 + 2i) =\n"    \
+  "-pi/2 + 0.549...i on the two sides of the cut.\n"                                     \
+  "\n"                                                                                   \
+  "Floating-point warnings are numpy's, under np.errstate: 'divide' at +-i,\n"           \
+  "'underflow' where a part is subnormal and inexact, 'invalid' for a signalling NaN,\n" \
+  "nothing else.\n"
+
 #endif /* TAVRIN_PYTHON_DOCSTRINGS_H */

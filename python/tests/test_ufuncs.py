@@ -14,11 +14,12 @@ import pytest
 import tavrin
 from tavrin._ufuncs import _scalar
 
-NAMES = ["ctan", "ctanh", "ccos", "ccosh", "csin", "csinh", "cexp", "csqrt", "clog"]
+NAMES = ["ctan", "ctanh", "ccos", "ccosh", "csin", "csinh", "cexp", "csqrt", "clog", "catanh",
+         "catan"]
 UFUNCS = {name: getattr(tavrin, name) for name in NAMES}
 NUMPY = {"ctan": np.tan, "ctanh": np.tanh, "ccos": np.cos, "ccosh": np.cosh,
          "csin": np.sin, "csinh": np.sinh, "cexp": np.exp, "csqrt": np.sqrt,
-         "clog": np.log}
+         "clog": np.log, "catanh": np.arctanh, "catan": np.arctan}
 FLAGS = {"invalid", "divide", "overflow", "underflow"}
 
 INF, NAN = np.inf, np.nan
@@ -243,8 +244,10 @@ def raised_by_ufunc(f, z):
 
 @pytest.mark.parametrize("name", NAMES)
 def test_ordinary_arrays_warn_of_nothing(name):
-    # clog(0) = -inf is a pole: 'divide' (test_clog_divide_by_zero_at_zero).
-    z = np.array([1j, 1, 2] if name == "clog" else [0, 1, 2], dtype=np.complex128)
+    # clog(0) = -inf and catanh(1) = inf are poles: 'divide'
+    # (test_clog_divide_by_zero_at_zero, test_catanh_divide_by_zero_at_the_branch_points).
+    poles = {"clog": [1j, 1, 2], "catanh": [0, 0.5, 2]}
+    z = np.array(poles.get(name, [0, 1, 2]), dtype=np.complex128)
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         UFUNCS[name](z)
@@ -749,3 +752,48 @@ def test_clog_values_against_cmath():
               complex(-INF, INF), complex(NAN, INF), complex(INF, NAN)]:
         got, want = tavrin.clog(v), cmath.log(v)
         assert_same_bits(np.array([got]), np.array([want]))
+
+
+# ---------------------------------------------------------------- catanh, catan
+
+
+@pytest.mark.parametrize("name, z", [("catanh", 1.0), ("catanh", complex(-1.0, -0.0)),
+                                     ("catan", 1j), ("catan", complex(-0.0, -1.0))])
+def test_catanh_divide_by_zero_at_the_branch_points(name, z):
+    # catanh(+-1 +- i0) = +-inf +- i0 and catan(+-i) = +-0 +- i inf: numpy's
+    # 'divide', as the scalar function raises divide-by-zero; the array's
+    # other elements add nothing.
+    assert _scalar(name, z)[1] == ["divide"]
+    with pytest.warns(RuntimeWarning, match=f"divide by zero encountered in {name}"):
+        w = UFUNCS[name](np.array([z, 0.5 + 0.25j, 0.25j]))
+    assert np.isinf(w[0].real if name == "catanh" else w[0].imag)
+    with np.errstate(divide="raise"), pytest.raises(FloatingPointError):
+        UFUNCS[name](np.full(20, z))
+
+
+def test_catanh_catan_values_against_cmath():
+    # Within 4 ulp of each part of Python's cmath.atanh and cmath.atan (its
+    # own, within a few ulp) away from the branch points, where its parts
+    # lose digits; both sides of the cuts take the sign of the zero.
+    import cmath
+    rng = np.random.default_rng(12)
+    z = np.concatenate([rng.uniform(-4, 4, 2000) + 1j * rng.uniform(-4, 4, 2000),
+                        np.ldexp(rng.random(200), rng.integers(-1000, 1000, 200))
+                        + 1j * np.ldexp(rng.random(200), rng.integers(-1000, 1000, 200))])
+    for name, ref, branch in [("catanh", cmath.atanh, 1.0), ("catan", cmath.atan, 1j)]:
+        w = UFUNCS[name](z)
+        for v, got in zip(z, w):
+            if min(abs(v - branch), abs(v + branch)) < 0.25:
+                continue
+            want = ref(v)
+            assert abs(got.real - want.real) <= 4 * np.spacing(abs(want.real)), (name, v)
+            assert abs(got.imag - want.imag) <= 4 * np.spacing(abs(want.imag)), (name, v)
+    cut = np.array([complex(2.0, 0.0), complex(2.0, -0.0), complex(-3.0, 0.0), complex(-3.0, -0.0)])
+    w = tavrin.catanh(cut)
+    assert list(np.sign(w.imag)) == [1, -1, 1, -1]
+    assert np.all(np.abs(w.imag) == HALF_PI)
+    assert_same_bits(w.real, np.array([cmath.atanh(v).real for v in cut]))
+    w = tavrin.catan(np.array([complex(0.0, 2.0), complex(-0.0, 2.0), complex(0.0, -3.0),
+                               complex(-0.0, -3.0)]))
+    assert list(np.sign(w.real)) == [1, -1, 1, -1]
+    assert np.all(np.abs(w.real) == HALF_PI)

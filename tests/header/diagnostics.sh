@@ -55,6 +55,8 @@ double _Complex v[2]; (void)w; tavrin_cis_n(3, x, v);|writing 48 bytes into a re
 double r[2]; (void)x; tavrin_carg_n(3, w, r);|writing 24 bytes into a region of size 16
 double _Complex v[2]; (void)x; tavrin_csqrt_n(3, w, v);|writing 48 bytes into a region of size 32
 double _Complex v[2]; (void)x; tavrin_clog_n(3, w, v);|writing 48 bytes into a region of size 32
+(void)x; tavrin_catanh_n(4, NULL, w);|argument 2 is null
+double _Complex v[2]; (void)x; tavrin_catan_n(3, w, v);|writing 48 bytes into a region of size 32
 CASES
 # What the contract allows.
 while IFS= read -r body; do
@@ -65,5 +67,6 @@ done <<'CASES'
 (void)x; tavrin_ctanh_n(8, w, w);
 (void)x; tavrin_csqrt_n(8, w, w);
 (void)x; tavrin_clog_n(8, w, w);
+(void)x; tavrin_catanh_n(8, w, w); tavrin_catan_n(8, w, w);
 double c[4]; (void)w; _cchsh_n(4, x, x, c);
 CASES

@@ -14,4 +14,9 @@ std::complex<double> (*check_csqrt)(std::complex<double>) = tavrin_csqrt;
 void (*check_csqrt_n)(size_t, const std::complex<double>*, std::complex<double>*) = tavrin_csqrt_n;
 std::complex<double> (*check_clog)(std::complex<double>) = tavrin_clog;
 void (*check_clog_n)(size_t, const std::complex<double>*, std::complex<double>*) = tavrin_clog_n;
+std::complex<double> (*check_catanh)(std::complex<double>) = tavrin_catanh;
+void (*check_catanh_n)(size_t, const std::complex<double>*,
+                       std::complex<double>*) = tavrin_catanh_n;
+std::complex<double> (*check_catan)(std::complex<double>) = tavrin_catan;
+void (*check_catan_n)(size_t, const std::complex<double>*, std::complex<double>*) = tavrin_catan_n;
 const char* (*check_batch_target)() = tavrin_subr_batch_target;

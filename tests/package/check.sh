@@ -279,6 +279,10 @@ expected=$(
 ./share/man/man3/tavrin_cabs_n.3.gz
 ./share/man/man3/tavrin_carg.3.gz
 ./share/man/man3/tavrin_carg_n.3.gz
+./share/man/man3/tavrin_catan.3.gz
+./share/man/man3/tavrin_catan_n.3.gz
+./share/man/man3/tavrin_catanh.3.gz
+./share/man/man3/tavrin_catanh_n.3.gz
 ./share/man/man3/tavrin_ccos.3.gz
 ./share/man/man3/tavrin_ccos_n.3.gz
 ./share/man/man3/tavrin_ccosh.3.gz

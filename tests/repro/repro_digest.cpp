@@ -325,6 +325,14 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
   const auto [clog_one, clog_many] = complex_both(in, kClog);
   if (clog_one.h != clog_many.h) batch_differs = true;
   line("clog", clog_one);
+  // tavrin_catanh and tavrin_catan run the own layer's templates whatever
+  // the layer: one line each for every layer.
+  for (const ComplexFunction& f : {ComplexFunction{"catanh", tavrin_catanh, tavrin_catanh_n},
+                                   ComplexFunction{"catan", tavrin_catan, tavrin_catan_n}}) {
+    const auto [one, many] = complex_both(in, f);
+    if (one.h != many.h) batch_differs = true;
+    line(f.name, one);
+  }
   return lines;
 }
 
