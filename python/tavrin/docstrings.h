@@ -353,13 +353,17 @@
 
 /* catanh's and catan's figures are unary_report's (docs/complex.md), written
  * here by hand. */
-#define CATANH_ACCURACY_TEXT                                                              \
+/* catanh's and catan's sets are the same turned by -i: one text but for glibc's
+ * worst. */
+#define INVERSE_TANGENT_ACCURACY                                                          \
   "complex128, each part in ulps of its own exact value, against MPC at 256 bits over\n"  \
   "10^6 random points in each of eight sets (the unit square, both sides of the cuts,\n"  \
   "within 2^-20 and 2^-40 of the branch points, huge, tiny and subnormal parts, random\n" \
   "doubles, one part far from the other): within 1.47 ulp, both parts correctly\n"        \
-  "rounded at 77% to 100% of each set's points (glibc's on the same points: up to\n"      \
-  "4.76 ulp, 62% to 100%).\n"
+  "rounded at 77% to 100% of each set's points (glibc's on the same points: up to\n"
+#define CATANH_ACCURACY_TEXT INVERSE_TANGENT_ACCURACY "4.76 ulp, 62% to 100%).\n"
+#define CATAN_ACCURACY_TEXT INVERSE_TANGENT_ACCURACY "4.13 ulp, 62% to 100%).\n"
+
 #define CATANH_DOC                                                                         \
   "Inverse hyperbolic tangent of a complex number, elementwise.\n"                         \
   "\n"                                                                                     \
@@ -416,7 +420,7 @@
   "    (exactly), tavrin_catan of it, each part rounded once to float.\n"                \
   "\n"                                                                                   \
   "Accuracy\n"                                                                           \
-  "--------\n" CATANH_ACCURACY_TEXT                                                      \
+  "--------\n" CATAN_ACCURACY_TEXT                                                       \
   "(The sets are catanh's turned by -i.)\n"                                              \
   "\n"                                                                                   \
   "Special values\n"                                                                     \

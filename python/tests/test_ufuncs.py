@@ -422,6 +422,7 @@ def test_docstrings_quote_the_measured_tables():
     assert docstrings.readme_problems() == []
     assert docstrings.man_problems() == []
     assert docstrings.layer_man_problems() == []
+    assert docstrings.unary_problems() == []
     for name, f in docstrings.figures().items():
         doc = " ".join(UFUNCS[name].__doc__.split())
         for phrase in f["complex128"] + [docstrings.float_sentence(f)]:
@@ -450,6 +451,27 @@ def test_man_page_figures_checked_against_the_tables(tmp_path, page, old, new):
                 text = text.replace(old, new)
             (tmp_path / directory / name).write_text(text)
     problems = docstrings.man_problems(tmp_path) + docstrings.layer_man_problems(tmp_path)
+    assert len(problems) == 1, problems
+
+
+# A figure of a docstring of the functions unary_report measures, or of its
+# table, changed: the check must see each.
+@pytest.mark.parametrize("path, old, new", [
+    ("python/tavrin/docstrings.h", "within 0.5019 ulp", "within 0.5009 ulp"),  # clog's worst
+    ("python/tavrin/docstrings.h", "at 99.77% to", "at 99.78% to"),  # csqrt's share
+    ("python/tavrin/docstrings.h", "4.13 ulp, 62%", "4.76 ulp, 62%"),  # glibc's catan
+    ("docs/complex.md", "| 0.7500 | 0.5000 | 99.7746% |", "| 0.7600 | 0.5000 | 99.7746% |"),
+])
+def test_unary_docstring_figures_checked_against_the_tables(tmp_path, path, old, new):
+    docstrings = _docstrings_tool()
+    for name in ("python/tavrin/docstrings.h", "docs/complex.md"):
+        text = (docstrings.REPO / name).read_text()
+        if name == path:
+            assert text.count(old) == 1
+            text = text.replace(old, new)
+        (tmp_path / name).parent.mkdir(parents=True, exist_ok=True)
+        (tmp_path / name).write_text(text)
+    problems = docstrings.unary_problems(tmp_path)
     assert len(problems) == 1, problems
 
 

@@ -12,7 +12,8 @@ figures do (its table of the complex functions, the worst errors of its
 first paragraph, numpy's complex64 worst: readme_problems()), or the man
 pages' do (tavrin_ctan(3)'s table, tavrin_complex(3)'s worst:
 man_problems(); _exp(3)'s and _cchsh(3)'s figures of the own layer against
-docs/layer_accuracy.md's table: layer_man_problems()). The tests check each installed ufunc's docstring against
+docs/layer_accuracy.md's table: layer_man_problems()), or the docstrings of
+the functions unary_report measures do (unary_problems()). The tests check each installed ufunc's docstring against
 the same tables (figures()).
 
     python3 python/tools/docstrings.py            # writes python/tavrin/accuracy.h
@@ -202,6 +203,73 @@ def layer_man_problems(repo=REPO):
     return problems
 
 
+# The functions of one complex argument that tools/unary_report.cpp measures:
+# each ufunc, the line of docs/complex.md its table follows.
+UNARY = {
+    "csqrt": "### The square root",
+    "clog": "### The logarithm",
+    "catanh": "catanh:",
+    "catan": "catan:",
+}
+
+
+def _quotes(figure, value, upper=False):
+    """Whether `figure` (a string, as quoted) gives `value`: rounded to its
+    digits, or (an upper bound) above it by less than one unit of its last
+    digit; a lower bound below it likewise where not `upper`."""
+    digits = len(figure.split(".")[1]) if "." in figure else 0
+    q, unit = float(figure), 10.0 ** -digits
+    if abs(round(value, digits) - q) < unit / 2:
+        return True
+    return value <= q < value + unit if upper else value - unit < q <= value
+
+
+def _doc_text(name, repo=REPO):
+    """The docstring NAME_DOC of docstrings.h as one line of text, the
+    object-like macros it names (NAME_ACCURACY_TEXT and the like) expanded."""
+    text = (repo / "python" / "tavrin" / "docstrings.h").read_text().replace("\\\n", " ")
+    macros = dict(re.findall(r"^#define (\w+)\s+(.*)$", text, re.M))
+
+    def expand(body):
+        out = []
+        for literal, word in re.findall(r'"((?:[^"\\]|\\.)*)"|(\w+)', body):
+            if word in macros:
+                out.append(expand(macros[word]))
+            elif not word:
+                out.append(literal.replace("\\n", " "))
+        return " ".join(out)
+
+    return " ".join(expand(macros[f"{name.upper()}_DOC"]).split())
+
+
+def unary_problems(repo=REPO):
+    """The figures the docstrings of csqrt, clog, catanh and catan quote
+    (within X ulp, correctly rounded at A% to B%, glibc's up to G ulp)
+    against unary_report's tables in docs/complex.md."""
+    text = (repo / "docs" / "complex.md").read_text()
+    problems = []
+    for ufunc, after in UNARY.items():
+        rows = _rows(text, after, "| set | own max ulp re")
+        own = max(float(c) for r in rows for c in r[1:3])
+        share = [float(r[3].rstrip("%")) for r in rows]
+        glibc = max(float(c) for r in rows for c in r[4:6])
+        glibc_share = [float(r[6].rstrip("%")) for r in rows]
+        doc = _doc_text(ufunc, repo)
+        checks = [(r"within ([0-9.]+) ulp", own, True), (r"up to ([0-9.]+) ulp", glibc, True),
+                  (r"rounded at ([0-9.]+)% to", min(share), False),
+                  (r"rounded at [0-9.]+% to ([0-9.]+)%", max(share), False),
+                  (r"up to [0-9.]+ ulp, ([0-9.]+)% to", min(glibc_share), False),
+                  (r"up to [0-9.]+ ulp, [0-9.]+% to ([0-9.]+)%", max(glibc_share), False)]
+        for pattern, value, upper in checks:
+            m = re.search(pattern, doc)
+            if m and not _quotes(m.group(1), value, upper):
+                problems.append(f"{ufunc}'s docstring quotes {m.group(0)!r}; complex.md's table "
+                                f"gives {value}")
+        if not re.search(r"within [0-9.]+ ulp", doc):
+            problems.append(f"{ufunc}'s docstring quotes no worst error")
+    return problems
+
+
 def _string_lines(phrases, width=80):
     """C string literals of the phrases joined by ', ', broken between them."""
     lines, line = [], ""
@@ -257,7 +325,8 @@ def main():
     args = parser.parse_args()
     text = header_text()
     if args.check:
-        problems = readme_problems() + man_problems() + layer_man_problems()
+        problems = (readme_problems() + man_problems() + layer_man_problems() +
+                    unary_problems())
         if not same_text(HEADER.read_text(), text):
             problems.append(f"{HEADER} differs from the tables: run python3 {__file__}")
         for problem in problems:
