@@ -46,6 +46,7 @@
 #include <cstddef>
 
 #include "fp_rules.h"
+#include "nearest_entries.h"
 #include "tavrin_complex.h"
 
 using complex = std::complex<double>;
@@ -1343,13 +1344,11 @@ HWY_INLINE size_t vector_elements(size_t n) {
   return tail < kScalarTail ? n - tail : n;
 }
 
+// (In round to nearest: the entry point below holds it for the array.)
 template <class F, bool kRotateIn, bool kRotateOut>
 size_t over_vectors_of(size_t n, const double* z, double* w) {
   const size_t m = vector_elements(n);
-  if (m != 0) {
-    const RoundToNearest nearest;
-    over_array<F, kRotateIn, kRotateOut>(m, z, w);
-  }
+  if (m != 0) over_array<F, kRotateIn, kRotateOut>(m, z, w);
   return m;
 }
 
@@ -1395,11 +1394,19 @@ HWY_EXPORT(CexpN);
 // rest take the scalar function, and so do arrays shorter than kScalarBelow,
 // without the dispatch: it costs about 8 ns (measured on Zen 5), 10% of four
 // calls of cexp, where AVX-512's vectors take none of them (and AVX2's four
-// lanes would save 15 to 40% of four to seven calls).
+// lanes would save 15 to 40% of four to seven calls). The mode is set to
+// round to nearest once for the array, not once per element as a loop of
+// the C entry points would (3 to 5% of seven calls); one element is the C
+// entry point's call itself (the array's set-up cost 1.5 to 2 ns more).
 constexpr size_t kScalarBelow = 8;
-#define TAVRIN_FN_BATCH(name, kernel, scalar)                                    \
+#define TAVRIN_FN_BATCH(name, kernel, scalar, one)                               \
   extern "C" void name(size_t n, const complex* z, complex* w) {                 \
     using namespace tavrin_fn;                                                   \
+    if (n == 1) {                                                                \
+      w[0] = one(z[0]);                                                          \
+      return;                                                                    \
+    }                                                                            \
+    const RoundToNearest nearest;                                                \
     size_t done = 0;                                                             \
     if (n >= kScalarBelow) {                                                     \
       done = HWY_DYNAMIC_DISPATCH(kernel)(n, reinterpret_cast<const double*>(z), \
@@ -1407,13 +1414,13 @@ constexpr size_t kScalarBelow = 8;
     }                                                                            \
     for (size_t i = done; i < n; ++i) w[i] = scalar(z[i]); /* z[i] first */      \
   }
-TAVRIN_FN_BATCH(tavrin_ctan_n, CtanN, tavrin_ctan)
-TAVRIN_FN_BATCH(tavrin_ctanh_n, CtanhN, tavrin_ctanh)
-TAVRIN_FN_BATCH(tavrin_ccos_n, CcosN, tavrin_ccos)
-TAVRIN_FN_BATCH(tavrin_ccosh_n, CcoshN, tavrin_ccosh)
-TAVRIN_FN_BATCH(tavrin_csin_n, CsinN, tavrin_csin)
-TAVRIN_FN_BATCH(tavrin_csinh_n, CsinhN, tavrin_csinh)
-TAVRIN_FN_BATCH(tavrin_cexp_n, CexpN, tavrin_cexp)
+TAVRIN_FN_BATCH(tavrin_ctan_n, CtanN, ctan_nearest, tavrin_ctan)
+TAVRIN_FN_BATCH(tavrin_ctanh_n, CtanhN, ctanh_nearest, tavrin_ctanh)
+TAVRIN_FN_BATCH(tavrin_ccos_n, CcosN, ccos_nearest, tavrin_ccos)
+TAVRIN_FN_BATCH(tavrin_ccosh_n, CcoshN, ccosh_nearest, tavrin_ccosh)
+TAVRIN_FN_BATCH(tavrin_csin_n, CsinN, csin_nearest, tavrin_csin)
+TAVRIN_FN_BATCH(tavrin_csinh_n, CsinhN, csinh_nearest, tavrin_csinh)
+TAVRIN_FN_BATCH(tavrin_cexp_n, CexpN, cexp_nearest, tavrin_cexp)
 #endif  // HWY_ONCE
 
 #else  // without Highway: the scalar function element by element

@@ -27,6 +27,7 @@
 
 #include "fp_rules.h"
 #include "mathlib.h"
+#include "nearest_entries.h"
 #include "tavrin_subr.h"
 
 #if TAVRIN_SUBR_HAVE_HWY && TAVRIN_SUBR_BATCH_OWN
@@ -512,6 +513,14 @@ HWY_EXPORT(CexpOne);
 #define TAVRIN_FN_ONE(f) scalar::f
 #endif
 
+complex ctan_nearest(complex z) { return TAVRIN_FN_ONE(CtanOne)(z); }
+complex ctanh_nearest(complex z) { return TAVRIN_FN_ONE(CtanhOne)(z); }
+complex ccosh_nearest(complex z) { return TAVRIN_FN_ONE(CcoshOne)(z); }
+complex ccos_nearest(complex z) { return TAVRIN_FN_ONE(CcosOne)(z); }
+complex csinh_nearest(complex z) { return TAVRIN_FN_ONE(CsinhOne)(z); }
+complex csin_nearest(complex z) { return TAVRIN_FN_ONE(CsinOne)(z); }
+complex cexp_nearest(complex z) { return TAVRIN_FN_ONE(CexpOne)(z); }
+
 // Each function computes in round to nearest whatever the caller's mode
 // (RoundToNearest): the same bits in every mode.
 
@@ -522,47 +531,47 @@ HWY_EXPORT(CexpOne);
 //   pi/2, 3.71 in the unit square, 4.29 for large |a|.
 extern "C" complex tavrin_ctan(complex z) {
   const RoundToNearest nearest;
-  return TAVRIN_FN_ONE(CtanOne)(z);
+  return ctan_nearest(z);
 }
 
 // tavrin_ctanh: tanh z = -i tan(iz): tanh(x + iy) = v - iu for u + iv =
 //   tan(-y + ix). Accuracy: as tavrin_ctan, the parts exchanged.
 extern "C" complex tavrin_ctanh(complex z) {
   const RoundToNearest nearest;
-  return TAVRIN_FN_ONE(CtanhOne)(z);
+  return ctanh_nearest(z);
 }
 
 // tavrin_ccosh: cosh(x + iy) = cosh x cos y + i sinh x sin y.
 // Accuracy: 1.97 ulp (near the poles), 1.96 elsewhere.
 extern "C" complex tavrin_ccosh(complex z) {
   const RoundToNearest nearest;
-  return TAVRIN_FN_ONE(CcoshOne)(z);
+  return ccosh_nearest(z);
 }
 
 // tavrin_ccos: cos z = cosh(iz) = cosh(-b + ia). Accuracy: as tavrin_ccosh.
 extern "C" complex tavrin_ccos(complex z) {
   const RoundToNearest nearest;
-  return TAVRIN_FN_ONE(CcosOne)(z);
+  return ccos_nearest(z);
 }
 
 // tavrin_csinh: sinh(x + iy) = sinh x cos y + i cosh x sin y.
 // Accuracy: 1.97 ulp (near far poles), 1.96 elsewhere.
 extern "C" complex tavrin_csinh(complex z) {
   const RoundToNearest nearest;
-  return TAVRIN_FN_ONE(CsinhOne)(z);
+  return csinh_nearest(z);
 }
 
 // tavrin_csin: sin z = -i sinh(iz): sin(a + ib) = v - iu for u + iv =
 //   sinh(-b + ia). Accuracy: as tavrin_csinh.
 extern "C" complex tavrin_csin(complex z) {
   const RoundToNearest nearest;
-  return TAVRIN_FN_ONE(CsinOne)(z);
+  return csin_nearest(z);
 }
 
 // tavrin_cexp: e^(x + iy) = e^x (cos y + i sin y). Accuracy: 1.99 ulp.
 extern "C" complex tavrin_cexp(complex z) {
   const RoundToNearest nearest;
-  return TAVRIN_FN_ONE(CexpOne)(z);
+  return cexp_nearest(z);
 }
 
 // |z| = _hypot(|a|, |b|), in round to nearest as the others: the layer's
