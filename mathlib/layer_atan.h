@@ -143,6 +143,17 @@ TAVRIN_LAYER_BITS_ARE(kAtanLinear, 0x3E10000000000000u);
 // 2^-60, 0x3C30000000000000.
 constexpr double kAtanNegligible = 0x1p-60;
 TAVRIN_LAYER_BITS_ARE(kAtanNegligible, 0x3C30000000000000u);
+// From these quotients atan2_double_double's linear lanes take q's
+// remainder (2^-400, 0x26F0000000000000) and its cube (2^-300,
+// 0x2D30000000000000).
+constexpr double kAtanRemainderFrom = 0x1p-400;
+TAVRIN_LAYER_BITS_ARE(kAtanRemainderFrom, 0x26F0000000000000u);
+constexpr double kAtanCubeFrom = 0x1p-300;
+TAVRIN_LAYER_BITS_ARE(kAtanCubeFrom, 0x2D30000000000000u);
+// Above this d the comparison n/d >= 2^-300 scales d down rather than n up:
+// 2^600, 0x6570000000000000.
+constexpr double kAtanNegligibleBigD = 0x1p600;
+TAVRIN_LAYER_BITS_ARE(kAtanNegligibleBigD, 0x6570000000000000u);
 // Below this d the comparison of the negligible quotients scales n up
 // rather than d down (d 2^-60 stays normal above it): 2^-900,
 // 0x07B0000000000000.
@@ -195,6 +206,8 @@ HWY_BEFORE_NAMESPACE();
 namespace tavrin_layer {
 namespace TAVRIN_LAYER_ATAN_NAMESPACE {
 
+using tavrin_fused::TAVRIN_LAYER_ATAN_NAMESPACE::fast_sum_error;
+
 // Whether n < d limit for a power of two limit >= 2^-60, compared exactly:
 // as n / limit < d where d < 2^-900 (the product is below 2^-840), else as
 // n < d limit (at least 2^-960, normal): no flag either way.
@@ -232,14 +245,20 @@ TAVRIN_LAYER_INLINE void atan_argument(typename L::V n, typename L::V d, typenam
   ul = L::mul(L::fma(L::neg(uh), dl, L::sub(rem, pe)), w);
 }
 
-// atan2(y, x).
-// Method, special values and flags: the header comment. Every lane takes
-// the same operations; the special lanes are substituted before them and
-// selected after.
-// Accuracy (atan_report, 10^7 arguments per range): see the man page and
-//   docs/layer_accuracy.md; the bound of the method is 0.51 ulp.
+// atan2(y, x) = hi + lo unrounded, for callers that carry the angle further
+// in double-double: hi is atan2(y, x) rounded (the bits of atan2 below, with
+// its flags, and inexact where q is exact but its cube is not) and lo the
+// rest of the sum h2 + low exactly by Fast2Sum (|lo| <= ulp(hi)/2), with
+// y's sign; on the linear path (base 0, q < 2^-30) hi is q and lo its
+// remainder less q^3/3 (|lo| <= ulp(hi)/2 + 2^-61 hi); beside pi/2 and pi,
+// where q is negligible in hi, lo takes s n/d. The pair is within 2^-61.5
+// of the angle, relative (double_double_report: 2^-61.9 at worst over 10^6
+// random pairs; the polynomial's evaluation is the largest part), except
+// below 2^-400, where lo is 0 and the pair is q rounded (2^-53). lo = 0 for
+// NaN.
 template <class L>
-TAVRIN_LAYER_INLINE typename L::V atan2(typename L::V y, typename L::V x) {
+TAVRIN_LAYER_INLINE void atan2_double_double(typename L::V y, typename L::V x, typename L::V& hi,
+                                             typename L::V& lo) {
   using V = typename L::V;
   using M = typename L::M;
   const V zero = L::set(0.0);
@@ -311,8 +330,54 @@ TAVRIN_LAYER_INLINE typename L::V atan2(typename L::V y, typename L::V x) {
   // once.
   const V early = L::add(L::add(base_low, L::mul(s, L::lookup(kAtanLow, index))), e1);
   const V low = L::add(L::add(early, e2), L::mul(s, L::add(ul, poly)));
-  const V r = L::copysign(L::add(h2, low), y);
-  return L::select(number, r, L::add(L::select(x_number, zero, x), L::select(y_number, zero, y)));
+  const V sum = L::add(h2, low);
+  V rest = fast_sum_error<L>(h2, low, sum);
+  // Where base is 0 and q linear, the sum is q itself: the rest is q's
+  // remainder (n - q d)/d less q^3/3, on the main path's scaled n and d
+  // (the remainder exact by one fused operation, normal where q >=
+  // 2^-400), the cube taken where q >= 2^-300 (below, it is under 2^-600
+  // of q). Below 2^-400 the rest stays 0.
+  const M remainder =
+      L::both(L::both(linear, L::lt(L::set(kAtanRemainderFrom), q)), L::eq(base_high, zero));
+  if (L::any(remainder)) {
+    const V qr = L::select(remainder, q, zero);
+    const V nr = L::select(remainder, n, zero);
+    const V dr = L::select(remainder, d, one);
+    const V scale = L::select(L::lt(L::set(kAtanLargeD), dr), L::set(kAtanScaleDown),
+                              L::select(L::lt(dr, L::set(kAtanTinyD)), L::set(kAtanScaleUp), one));
+    const V ds = L::mul(dr, scale);
+    const V rem = L::fma(L::neg(qr), ds, L::mul(nr, scale));
+    const V qc = L::select(L::lt(L::set(kAtanCubeFrom), qr), qr, zero);
+    const V cube = L::mul(L::mul(qc, L::mul(qc, qc)), L::set(kAtan3));
+    rest = L::select(remainder, L::add(L::div(rem, ds), cube), rest);
+  }
+  // Where q was taken as 0 beside pi/2 or pi, s n/d joins the rest where it
+  // is at least 2^-300 (normal, so that no flag but inexact is raised):
+  // n 2^300 >= d, or n >= d 2^-300 where d > 2^600 (each product exact).
+  const V big_d = L::set(kAtanNegligibleBigD);
+  const M d_big = L::lt(big_d, d);
+  const M kept = L::both(negligible, L::le(L::select(d_big, L::mul(d, L::set(0x1p-300)), d),
+                                           L::select(d_big, n, L::mul(n, L::set(0x1p300)))));
+  if (L::any(kept)) {
+    const V qn = L::div(L::select(kept, n, zero), L::select(kept, d, one));
+    rest = L::select(kept, L::add(rest, L::mul(s, qn)), rest);
+  }
+  hi = L::select(number, L::copysign(sum, y),
+                 L::add(L::select(x_number, zero, x), L::select(y_number, zero, y)));
+  lo = L::select(number, L::mul(L::copysign(one, y), rest), zero);
+}
+
+// atan2(y, x).
+// Method, special values and flags: the header comment. Every lane takes
+// the same operations; the special lanes are substituted before them and
+// selected after.
+// Accuracy (atan_report, 10^7 arguments per range): see the man page and
+//   docs/layer_accuracy.md; the bound of the method is 0.51 ulp.
+template <class L>
+TAVRIN_LAYER_INLINE typename L::V atan2(typename L::V y, typename L::V x) {
+  typename L::V hi, lo;
+  atan2_double_double<L>(y, x, hi, lo);
+  return hi;
 }
 
 // atan x = atan2(x, 1).

@@ -293,24 +293,46 @@ TAVRIN_LAYER_INLINE typename L::V log_special(typename L::V x, typename L::V pol
   return L::div(top, L::select(L::le(x, pole), zero, L::set(1.0)));
 }
 
-// log x.
-// Method, special values and flags: the header comment.
-// Accuracy (log_report, 10^7 arguments per range): see the man page and
-//   docs/layer_accuracy.md.
+// log x = hi + lo unrounded, for callers that carry the logarithm further
+// in double-double: hi is log x rounded (the bits of log below, with its
+// flags) and lo = (log_parts' sum) - hi exactly by Fast2Sum (|lo| <=
+// ulp(hi)/2; log_parts' high part dominates its low part). The pair is
+// within 2^-61.5 of log x, relative (double_double_report: 2^-61.9 at worst
+// over 10^6 random arguments): the polynomial's first term left out (below
+// 2^-61.8 of r for |r| < 0.0455) and the roundings of its coefficients
+// (about 2^-64 of r) bound it where the result is of r's size (k = 0, c =
+// 1); the tables and log 2 enter to 2^-97. lo = 0 for the special values
+// and NaN.
 template <class L>
-TAVRIN_LAYER_INLINE typename L::V log(typename L::V x) {
+TAVRIN_LAYER_INLINE void log_double_double(typename L::V x, typename L::V& hi, typename L::V& lo) {
   using V = typename L::V;
   const V zero = L::set(0.0);
   const V one = L::set(1.0);
   const auto number = L::eq(x, x);
   const V xn = L::select(number, x, one);
   const auto regular = L::both(L::lt(zero, xn), L::lt(xn, L::set(HUGE_VAL)));
-  V hi, lo;
-  log_parts<L>(L::select(regular, xn, one), hi, lo);
-  V r = L::add(hi, lo);
-  if (!L::all(regular)) r = L::select(regular, r, log_special<L>(xn, zero));
+  V h, l;
+  log_parts<L>(L::select(regular, xn, one), h, l);
+  V r = L::add(h, l);
+  V e = fast_sum_error<L>(h, l, r);
+  if (!L::all(regular)) {
+    r = L::select(regular, r, log_special<L>(xn, zero));
+    e = L::select(regular, e, zero);
+  }
   const V nan = L::select(number, zero, x);
-  return L::select(number, r, L::add(nan, nan));
+  hi = L::select(number, r, L::add(nan, nan));
+  lo = L::select(number, e, zero);
+}
+
+// log x.
+// Method, special values and flags: the header comment.
+// Accuracy (log_report, 10^7 arguments per range): see the man page and
+//   docs/layer_accuracy.md.
+template <class L>
+TAVRIN_LAYER_INLINE typename L::V log(typename L::V x) {
+  typename L::V hi, lo;
+  log_double_double<L>(x, hi, lo);
+  return hi;
 }
 
 // log1p x.
