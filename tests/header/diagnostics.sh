@@ -54,6 +54,7 @@ double _Complex v[2]; (void)w; tavrin_cis_n(3, x, v);|writing 48 bytes into a re
 (void)w; tavrin_cabs_n(4, NULL, x);|argument 2 is null
 double r[2]; (void)x; tavrin_carg_n(3, w, r);|writing 24 bytes into a region of size 16
 double _Complex v[2]; (void)x; tavrin_csqrt_n(3, w, v);|writing 48 bytes into a region of size 32
+double _Complex v[2]; (void)x; tavrin_cpow_n(3, w, w, v);|writing 48 bytes into a region of size 32
 CASES
 # What the contract allows.
 while IFS= read -r body; do
@@ -63,5 +64,6 @@ done <<'CASES'
 (void)x; (void)w; tavrin_ctan_n(0, NULL, NULL); _redupi_n(0, NULL, NULL);
 (void)x; tavrin_ctanh_n(8, w, w);
 (void)x; tavrin_csqrt_n(8, w, w);
+(void)x; tavrin_cpow_n(8, w, w, w);
 double c[4]; (void)w; _cchsh_n(4, x, x, c);
 CASES

@@ -12,4 +12,7 @@ double (*check_cabs)(double _Complex) = tavrin_cabs;
 void (*check_cabs_n)(size_t, const double _Complex *, double *) = tavrin_cabs_n;
 double _Complex (*check_csqrt)(double _Complex) = tavrin_csqrt;
 void (*check_csqrt_n)(size_t, const double _Complex *, double _Complex *) = tavrin_csqrt_n;
+double _Complex (*check_cpow)(double _Complex, double _Complex) = tavrin_cpow;
+void (*check_cpow_n)(size_t, const double _Complex *, const double _Complex *,
+                     double _Complex *) = tavrin_cpow_n;
 const char *(*check_batch_target)(void) = tavrin_subr_batch_target;

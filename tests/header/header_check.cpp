@@ -12,4 +12,7 @@ double (*check_cabs)(std::complex<double>) = tavrin_cabs;
 void (*check_cabs_n)(size_t, const std::complex<double>*, double*) = tavrin_cabs_n;
 std::complex<double> (*check_csqrt)(std::complex<double>) = tavrin_csqrt;
 void (*check_csqrt_n)(size_t, const std::complex<double>*, std::complex<double>*) = tavrin_csqrt_n;
+std::complex<double> (*check_cpow)(std::complex<double>, std::complex<double>) = tavrin_cpow;
+void (*check_cpow_n)(size_t, const std::complex<double>*, const std::complex<double>*,
+                     std::complex<double>*) = tavrin_cpow_n;
 const char* (*check_batch_target)() = tavrin_subr_batch_target;
