@@ -29,6 +29,7 @@
 // the scalar function. Without Highway the template on the plain scalar kit,
 // and a loop over it. Both compute in round to nearest whatever the caller's
 // mode; the array form keeps the flags raised before the call.
+#include <cfenv>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -52,9 +53,13 @@ inline bool cpow_regular(complex z, complex w) {
          (w.real() != 0.0 || w.imag() != 0.0);
 }
 
-// u v, with a zero factor giving 0 whatever the other (a zero part of w
-// contributes nothing to w log z, an infinite log|z| included).
-inline double part_product(double u, double v) { return u == 0.0 || v == 0.0 ? 0.0 : u * v; }
+// u v, with 0 times an infinity a zero of the product's sign.
+inline double part_product(double u, double v) {
+  if ((u == 0.0 && std::isinf(v)) || (std::isinf(u) && v == 0.0)) {
+    return std::copysign(1.0, u) * std::copysign(0.0, v);
+  }
+  return u * v;
+}
 
 // The special values of the header comment, for z, w not regular. The angle
 // of an infinite z is one of atan2's exact-case constants (0, pi/4, pi/2,
@@ -78,12 +83,28 @@ complex cpow_special(complex z, complex w) {
     return {nan, nan};
   }
   // z or w infinite: exp(w log z).
+  // log|z| of a finite z (w infinite) with its flags held back: only its
+  // sign and whether it is 0 reach the result.
   const bool z_infinite = std::isinf(x) || std::isinf(y);
-  const double lr = z_infinite ? HUGE_VAL : std::log(std::hypot(x, y));
+  double lr = HUGE_VAL;
+  if (!z_infinite) {
+    std::fenv_t env;
+    std::feholdexcept(&env);
+    lr = std::log(std::hypot(x, y));
+    std::fesetenv(&env);
+  }
   const double li = std::atan2(y, x);
-  const complex t(part_product(c, lr) - part_product(d, li),
-                  part_product(c, li) + part_product(d, lr));
-  return tavrin_cexp(t);
+  // A zero part of w contributes nothing to w log z (not even a zero's
+  // sign), an infinite log|z| included.
+  const double t_re = d == 0.0   ? part_product(c, lr)
+                      : c == 0.0 ? -part_product(d, li)
+                                 : part_product(c, lr) - part_product(d, li);
+  const double t_im = d == 0.0   ? part_product(c, li)
+                      : c == 0.0 ? part_product(d, lr)
+                                 : part_product(c, li) + part_product(d, lr);
+  // exp(0 +- i0) = 1 +- i0 exactly (w infinite beside log z = 0).
+  if (t_re == 0.0 && t_im == 0.0) return {1.0, t_im};
+  return tavrin_cexp(complex(t_re, t_im));
 }
 
 }  // namespace
@@ -152,7 +173,8 @@ size_t CpowN(size_t n, const double* z, const double* w, double* out) {
       hn::StoreInterleaved2(re, im, d, out + 2 * i);
       continue;
     }
-    // The special lanes' values, read before the store (out may be z or w).
+    // The special lanes' values, read before the store (out may be z or w);
+    // a vector of special lanes alone skips the template.
     complex special[HWY_MAX_BYTES / sizeof(double)];
     bool is_special[HWY_MAX_BYTES / sizeof(double)];
     for (size_t j = 0; j < lanes; ++j) {
@@ -161,9 +183,11 @@ size_t CpowN(size_t n, const double* z, const double* w, double* out) {
       is_special[j] = !cpow_regular(zj, wj);
       if (is_special[j]) special[j] = cpow_special(zj, wj);
     }
-    layer::cpow<L>(hn::IfThenElse(regular, x, one), hn::IfThenElse(regular, y, zero),
-                   hn::IfThenElse(regular, c, one), hn::IfThenElse(regular, e, zero), re, im);
-    hn::StoreInterleaved2(re, im, d, out + 2 * i);
+    if (!hn::AllFalse(d, regular)) {
+      layer::cpow<L>(hn::IfThenElse(regular, x, one), hn::IfThenElse(regular, y, zero),
+                     hn::IfThenElse(regular, c, one), hn::IfThenElse(regular, e, zero), re, im);
+      hn::StoreInterleaved2(re, im, d, out + 2 * i);
+    }
     for (size_t j = 0; j < lanes; ++j) {
       if (!is_special[j]) continue;
       out[2 * (i + j)] = special[j].real();

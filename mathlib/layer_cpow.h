@@ -25,13 +25,15 @@
 //    left out), the sums with their errors (sum_error), the low parts' products
 //    added in double, each part renormalised; so that the exponent's error
 //    is 2^-61 |w| |log z| absolute rather than 2^-53 |w log z|. Where |w| >
-//    2^800 the products are taken on w 2^-200 and scaled back.
-//  - Where |a| and |b| are below 2^-60, z^w rounds to (1 + a) + ib: the
-//    real part 1, inexact unless t = 0.
+//    2^800 the products are taken on w 2^-200 and scaled back; where |w| <
+//    2^-300, on w 2^600, and only b is scaled back.
+//  - Where |a| and |b| are below 2^-60, z^w rounds to 1 + ib: the real
+//    part 1 (1 + a - b^2/2 rounds to it), inexact unless t = 0.
 //  - Else e^a = 2^k (th + tail) (exp_parts, a clamped to [-746, 799]; above
 //    700, a - 128 ln 2 with 2^128 put back at the end), times 1 + da (fused
 //    into the tail); cos(b + db) = cos b - db sin b and sin(b + db) = sin b
-//    + db cos b from sincos. Each part is th C + tail C (one fused
+//    + db cos b from sincos (db left out where it exceeds 2^-30, |b| beyond
+//    about 2^22). Each part is th C + tail C (one fused
 //    operation) scaled by 2^k once (exp_scale: it rounds into the
 //    subnormals or overflows only where the part does), so that no
 //    intermediate overflows where the part is finite (e^a may exceed the
@@ -72,6 +74,18 @@ constexpr double kCpowWScale = 0x1p-200;
 TAVRIN_LAYER_BITS_ARE(kCpowWScale, 0x3370000000000000u);
 constexpr double kCpowWUnscale = 0x1p200;
 TAVRIN_LAYER_BITS_ARE(kCpowWUnscale, 0x4C70000000000000u);
+// |w| below this is scaled by 2^600 for the products, and b by 2^-600
+// after: 2^-300, 0x2D30000000000000; 2^600, 0x6570000000000000; 2^-600,
+// 0x1A70000000000000.
+constexpr double kCpowSmallW = 0x1p-300;
+TAVRIN_LAYER_BITS_ARE(kCpowSmallW, 0x2D30000000000000u);
+constexpr double kCpowWScaleUp = 0x1p600;
+TAVRIN_LAYER_BITS_ARE(kCpowWScaleUp, 0x6570000000000000u);
+constexpr double kCpowWUnscaleUp = 0x1p-600;
+TAVRIN_LAYER_BITS_ARE(kCpowWUnscaleUp, 0x1A70000000000000u);
+// 1 + this rounds to 1, inexact: -2^-100, 0xB9B0000000000000.
+constexpr double kCpowTinyNudge = -0x1p-100;
+TAVRIN_LAYER_BITS_ARE(kCpowTinyNudge, 0xB9B0000000000000u);
 // Below this |a| and |b| z^w is 1 + a + ib rounded: 2^-60,
 // 0x3C30000000000000 (b^2/2 and a b are below 2^-120 and 2^-60 of the parts).
 constexpr double kCpowTinyExponent = 0x1p-60;
@@ -80,6 +94,9 @@ TAVRIN_LAYER_BITS_ARE(kCpowTinyExponent, 0x3C30000000000000u);
 // changes a part by less than 2^-900): 2^-900, 0x07B0000000000000.
 constexpr double kCpowNegligibleLow = 0x1p-900;
 TAVRIN_LAYER_BITS_ARE(kCpowNegligibleLow, 0x07B0000000000000u);
+// Above this |db| the angle's tail is left out: 2^-30, 0x3E10000000000000.
+constexpr double kCpowAngleTail = 0x1p-30;
+TAVRIN_LAYER_BITS_ARE(kCpowAngleTail, 0x3E10000000000000u);
 // The exponent's real part is clamped to [kExpClampLow, kCpowClampHigh]:
 // e^799 2^-70 still overflows (cos b and sin b of a nonzero double are
 // above 2^-70 where they are not 0), 0x4088F80000000000 = 799.0. Above
@@ -231,10 +248,14 @@ TAVRIN_LAYER_INLINE void cpow(typename L::V x, typename L::V y, typename L::V c,
   V lr, ll, li, lil;
   log_modulus<L>(x, y, lr, ll);
   atan2_double_double<L>(y, x, li, lil);
-  // t = w log z, on w 2^-200 where |w| > 2^800.
+  // t = w log z, on w 2^-200 where |w| > 2^800 and on w 2^600 where |w| <
+  // 2^-300 (t is then below 2^-290: the tiny path).
   const M big_w =
       L::either(L::lt(L::set(kCpowBigW), L::abs(c)), L::lt(L::set(kCpowBigW), L::abs(d)));
-  const V ws = L::select(big_w, L::set(kCpowWScale), one);
+  const M small_w =
+      L::both(L::lt(L::abs(c), L::set(kCpowSmallW)), L::lt(L::abs(d), L::set(kCpowSmallW)));
+  const V ws =
+      L::select(big_w, L::set(kCpowWScale), L::select(small_w, L::set(kCpowWScaleUp), one));
   const V cs = L::mul(c, ws);
   const V ds = L::mul(d, ws);
   V p1, e1, p2, e2, p3, e3, p4, e4;
@@ -251,6 +272,7 @@ TAVRIN_LAYER_INLINE void cpow(typename L::V x, typename L::V y, typename L::V c,
   V a, da, b, db;
   renormalised<L>(ah, al, a, da);
   renormalised<L>(bh, bl, b, db);
+  // Scaled back where w was scaled down (the small lanes stay scaled).
   const V wu = L::select(big_w, L::set(kCpowWUnscale), one);
   a = L::mul(a, wu);
   da = L::mul(da, wu);
@@ -258,11 +280,14 @@ TAVRIN_LAYER_INLINE void cpow(typename L::V x, typename L::V y, typename L::V c,
   db = L::mul(db, wu);
 
   const V tiny_bound = L::set(kCpowTinyExponent);
-  const M tiny = L::both(L::lt(L::abs(a), tiny_bound), L::lt(L::abs(b), tiny_bound));
-  // Where t is tiny: (1 + a) + ib, the real part inexact for b != 0 too.
-  const V nudge = L::select(L::eq(b, zero), zero, L::set(-0x1p-100));
-  const V tiny_re = L::add(one, L::add(a, nudge));
-  const V tiny_im = b;
+  const M tiny =
+      L::either(small_w, L::both(L::lt(L::abs(a), tiny_bound), L::lt(L::abs(b), tiny_bound)));
+  // Where t is tiny: 1 + ib, the real part 1 (1 + a rounds to it), inexact
+  // unless t = 0; b scaled back once (into the subnormals where it is
+  // that small).
+  const V nudge = L::select(L::both(L::eq(a, zero), L::eq(b, zero)), zero, L::set(kCpowTinyNudge));
+  const V tiny_re = L::add(one, nudge);
+  const V tiny_im = L::mul(b, L::select(small_w, L::set(kCpowWUnscaleUp), one));
   if (L::all(tiny)) {
     re = tiny_re;
     im = tiny_im;
@@ -271,7 +296,10 @@ TAVRIN_LAYER_INLINE void cpow(typename L::V x, typename L::V y, typename L::V c,
   // e^a = 2^k (th + tail) (1 + da); the tiny lanes on t = 0.
   const V neg = L::set(kCpowNegligibleLow);
   const V at = L::select(tiny, zero, a);
-  const V bt = L::select(tiny, zero, b);
+  // Where e^a underflows whatever the angle, an infinite b (|w log z|
+  // beyond the doubles) is taken as 0: the parts are zeros.
+  const M gone = L::both(L::lt(at, L::set(kExpClampLow)), L::eq(L::abs(b), L::set(HUGE_VAL)));
+  const V bt = L::select(L::either(tiny, gone), zero, b);
   const V ac = L::select(L::lt(L::set(kCpowClampHigh), at), L::set(kCpowClampHigh),
                          L::select(L::lt(at, L::set(kExpClampLow)), L::set(kExpClampLow), at));
   const M clamped = L::either(L::lt(L::set(kCpowClampHigh), at), L::lt(at, L::set(kExpClampLow)));
@@ -291,7 +319,11 @@ TAVRIN_LAYER_INLINE void cpow(typename L::V x, typename L::V y, typename L::V c,
   const V tail2 = L::fma(L::add(th, tail), dae, tail);
   V s, co;
   sincos<L>(bt, s, co);
-  const M db_kept = L::both(L::le(neg, L::abs(db)), L::lt(L::set(0.0), L::abs(bt)));
+  // The first-order correction by db where 2^-900 <= |db| <= 2^-30 (|b| <
+  // 2^22 or so: db^2/2 < 2^-61); beyond, the angle is b rounded.
+  const M db_kept =
+      L::both(L::both(L::le(neg, L::abs(db)), L::le(L::abs(db), L::set(kCpowAngleTail))),
+              L::lt(L::set(0.0), L::abs(bt)));
   const V dbs = L::select(db_kept, db, zero);
   const V dbc = L::select(L::lt(L::abs(bt), tiny_bound), zero, dbs);
   const V cr = L::fma(L::neg(dbc), s, co);
