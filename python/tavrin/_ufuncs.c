@@ -169,8 +169,8 @@ static void *cis_data[] = {NULL, NULL};
  * tavrin_cpow_n as they are (out may be z or w); other layouts and
  * complex64 (widened exactly, each result part rounded once to float)
  * through chunks on the stack. */
-static void cpow_chunk(char **args, const npy_intp *steps, npy_intp start, npy_intp m,
-                       int single, double _Complex *z, double _Complex *w) {
+static void cpow_chunk(char **args, const npy_intp *steps, npy_intp start, npy_intp m, int single,
+                       double _Complex *z, double _Complex *w) {
   for (npy_intp i = 0; i < m; ++i) {
     for (int k = 0; k < 2; ++k) {
       double _Complex *to = k == 0 ? &z[i] : &w[i];
@@ -219,7 +219,8 @@ static void loop_cpow_cfloat(char **args, const npy_intp *dimensions, const npy_
 }
 
 static PyUFuncGenericFunction cpow_loops[] = {loop_cpow_cfloat, loop_cpow_cdouble};
-static char cpow_types[] = {NPY_CFLOAT, NPY_CFLOAT, NPY_CFLOAT, NPY_CDOUBLE, NPY_CDOUBLE, NPY_CDOUBLE};
+static char cpow_types[] = {NPY_CFLOAT,  NPY_CFLOAT,  NPY_CFLOAT,
+                            NPY_CDOUBLE, NPY_CDOUBLE, NPY_CDOUBLE};
 static void *cpow_data[] = {NULL, NULL};
 
 /* cabs and carg: a complex-to-real array form (data: its struct
@@ -411,8 +412,8 @@ PyMODINIT_FUNC PyInit__ufuncs(void) {
     Py_DECREF(m);
     return NULL;
   }
-  PyObject *cpow = PyUFunc_FromFuncAndData(cpow_loops, cpow_data, cpow_types, 2, 2, 1,
-                                           PyUFunc_None, "cpow", CPOW_DOC, 0);
+  PyObject *cpow = PyUFunc_FromFuncAndData(cpow_loops, cpow_data, cpow_types, 2, 2, 1, PyUFunc_None,
+                                           "cpow", CPOW_DOC, 0);
   if (cpow == NULL || PyModule_AddObject(m, "cpow", cpow) < 0) {
     Py_XDECREF(cpow);
     Py_DECREF(m);

@@ -720,11 +720,12 @@ def test_cpow_broadcasts_and_every_layout_gives_the_contiguous_bits():
     w = rng.uniform(-3, 3, 40) + 1j * rng.uniform(-3, 3, 40)
     full = tavrin.cpow(z, w)
     # Strided operands, a broadcast exponent, and in place on either input.
-    assert np.array_equal(tavrin.cpow(z[::2], w[::2]).view(np.float64), full[::2].view(np.float64))
+    assert np.array_equal(tavrin.cpow(z[::2], w[::2]).view(np.float64),
+                          np.ascontiguousarray(full[::2]).view(np.float64))
     row = tavrin.cpow(z[:, None], w[None, :5])
     assert row.shape == (40, 5)
     for k in range(5):
-        assert np.array_equal(row[:, k].view(np.float64),
+        assert np.array_equal(np.ascontiguousarray(row[:, k]).view(np.float64),
                               tavrin.cpow(z, np.full(40, w[k])).view(np.float64))
     on_z, on_w = z.copy(), w.copy()
     tavrin.cpow(on_z, w, out=on_z)
