@@ -83,9 +83,6 @@ constexpr double kCpowWScaleUp = 0x1p600;
 TAVRIN_LAYER_BITS_ARE(kCpowWScaleUp, 0x6570000000000000u);
 constexpr double kCpowWUnscaleUp = 0x1p-600;
 TAVRIN_LAYER_BITS_ARE(kCpowWUnscaleUp, 0x1A70000000000000u);
-// 1 + this rounds to 1, inexact: -2^-100, 0xB9B0000000000000.
-constexpr double kCpowTinyNudge = -0x1p-100;
-TAVRIN_LAYER_BITS_ARE(kCpowTinyNudge, 0xB9B0000000000000u);
 // Below this |a| and |b| z^w is 1 + a + ib rounded: 2^-60,
 // 0x3C30000000000000 (b^2/2 and a b are below 2^-120 and 2^-60 of the parts).
 constexpr double kCpowTinyExponent = 0x1p-60;
@@ -282,11 +279,13 @@ TAVRIN_LAYER_INLINE void cpow(typename L::V x, typename L::V y, typename L::V c,
   const V tiny_bound = L::set(kCpowTinyExponent);
   const M tiny =
       L::either(small_w, L::both(L::lt(L::abs(a), tiny_bound), L::lt(L::abs(b), tiny_bound)));
-  // Where t is tiny: 1 + ib, the real part 1 (1 + a rounds to it), inexact
-  // unless t = 0; b scaled back once (into the subnormals where it is
-  // that small).
-  const V nudge = L::select(L::both(L::eq(a, zero), L::eq(b, zero)), zero, L::set(kCpowTinyNudge));
-  const V tiny_re = L::add(one, nudge);
+  // Where t is tiny: 1 + ib, the real part 1 (1 + a - b^2/2 rounds to it),
+  // inexact unless t = 0: 1 - s for s = |a| + |b| (exact, below 2^-59),
+  // taken at most 2^-60 (the small lanes' a and b are scaled up). s is not
+  // a constant, so that the sum cannot be folded away with its flag.
+  const V s_ab = L::add(L::abs(a), L::abs(b));
+  const V tiny_re = L::sub(one, L::select(L::lt(s_ab, tiny_bound), s_ab, tiny_bound));
+  // b scaled back once (into the subnormals where it is that small).
   const V tiny_im = L::mul(b, L::select(small_w, L::set(kCpowWUnscaleUp), one));
   if (L::all(tiny)) {
     re = tiny_re;
