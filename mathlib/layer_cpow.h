@@ -328,9 +328,16 @@ TAVRIN_LAYER_INLINE void cpow(typename L::V x, typename L::V y, typename L::V c,
   const V cr = L::fma(L::neg(dbc), s, co);
   const V sr = L::fma(dbs, co, s);
   const V vre = L::fma(th, cr, L::mul(tail2, cr));
-  const V vim = L::fma(th, sr, L::mul(tail2, sr));
+  // A sine below 2^-900 (b that small) is scaled by 2^200 and k by -200, so
+  // that the fused operation's operands stay in its exact range; k is kept
+  // at -1077 or above, where the part rounds to 0 either way.
+  const M tiny_sine = L::lt(L::abs(sr), L::set(kCpowNegligibleLow));
+  const V srs = L::mul(sr, L::select(tiny_sine, L::set(kCpowWUnscale), one));
+  const V kim0 = L::select(tiny_sine, L::sub(k, L::set(200.0)), k);
+  const V kim = L::select(L::lt(kim0, L::set(-1077.0)), L::set(-1077.0), kim0);
+  const V vim = L::fma(th, srs, L::mul(tail2, srs));
   re = L::select(tiny, tiny_re, cpow_scale<L>(vre, k, shifted));
-  im = L::select(tiny, tiny_im, cpow_scale<L>(vim, k, shifted));
+  im = L::select(tiny, tiny_im, cpow_scale<L>(vim, kim, shifted));
 }
 
 }  // namespace TAVRIN_LAYER_CPOW_NAMESPACE
