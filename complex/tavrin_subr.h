@@ -67,7 +67,9 @@
 
 /* TAVRIN_SUBR_ARRAYS: an array form reads n elements through its second
  * parameter and writes n through its third, n being the first;
- * TAVRIN_SUBR_WRITES_4TH: and writes n through its fourth. GCC's access
+ * TAVRIN_SUBR_WRITES_4TH: and writes n through its fourth;
+ * TAVRIN_SUBR_TWO_INPUT_ARRAYS: reads n through its second and third and
+ * writes n through its fourth. GCC's access
  * attribute then warns of a null pointer or a shorter array at a call with
  * n > 0 (an output may still be its input: GCC checks each argument's size,
  * not their overlap). Empty for other compilers. */
@@ -75,11 +77,14 @@
 #if __has_attribute(access)
 #define TAVRIN_SUBR_ARRAYS __attribute__((access(read_only, 2, 1), access(write_only, 3, 1)))
 #define TAVRIN_SUBR_WRITES_4TH __attribute__((access(write_only, 4, 1)))
+#define TAVRIN_SUBR_TWO_INPUT_ARRAYS \
+  __attribute__((access(read_only, 2, 1), access(read_only, 3, 1), access(write_only, 4, 1)))
 #endif
 #endif
 #ifndef TAVRIN_SUBR_ARRAYS
 #define TAVRIN_SUBR_ARRAYS
 #define TAVRIN_SUBR_WRITES_4TH
+#define TAVRIN_SUBR_TWO_INPUT_ARRAYS
 #endif
 
 #ifdef __cplusplus

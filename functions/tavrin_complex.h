@@ -142,6 +142,15 @@
  * tavrin_catanh_n(n, z, w), tavrin_catan_n(n, z, w)
  *                  w[i] = the scalar function of z[i] bit for bit, with the
  *                  conditions of the other array forms (w may be z).
+ * tavrin_cpow(z, w) z^w = exp(w log z) on the principal branch, log z and
+ *                  w log z carried in double-double; z^0 = 1 + i0 for every
+ *                  z, 0^w = +0 + i0 for Re w > 0, +inf + i0 with
+ *                  divide-by-zero for Re w < 0 and Im w = 0; accuracy in
+ *                  tavrin_cpow(3) (tools/cpow_report), the same bits in
+ *                  every rounding mode.
+ * tavrin_cpow_n(n, z, w, out)
+ *                  out[i] = tavrin_cpow(z[i], w[i]) bit for bit, with the
+ *                  conditions of the other array forms (out may be z or w).
  */
 #ifndef TAVRIN_COMPLEX_H
 #define TAVRIN_COMPLEX_H
@@ -195,6 +204,9 @@ void tavrin_catanh_n(size_t n, const std::complex<double> *z,
 std::complex<double> tavrin_catan(std::complex<double> z);
 void tavrin_catan_n(size_t n, const std::complex<double> *z,
                     std::complex<double> *w) TAVRIN_SUBR_ARRAYS;
+std::complex<double> tavrin_cpow(std::complex<double> z, std::complex<double> w);
+void tavrin_cpow_n(size_t n, const std::complex<double> *z, const std::complex<double> *w,
+                   std::complex<double> *out) TAVRIN_SUBR_TWO_INPUT_ARRAYS;
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
@@ -228,6 +240,9 @@ double _Complex tavrin_catanh(double _Complex z);
 void tavrin_catanh_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
 double _Complex tavrin_catan(double _Complex z);
 void tavrin_catan_n(size_t n, const double _Complex *z, double _Complex *w) TAVRIN_SUBR_ARRAYS;
+double _Complex tavrin_cpow(double _Complex z, double _Complex w);
+void tavrin_cpow_n(size_t n, const double _Complex *z, const double _Complex *w,
+                   double _Complex *out) TAVRIN_SUBR_TWO_INPUT_ARRAYS;
 #endif
 
 #endif /* TAVRIN_COMPLEX_H */

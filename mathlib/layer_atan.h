@@ -356,8 +356,11 @@ TAVRIN_LAYER_INLINE void atan2_double_double(typename L::V y, typename L::V x, t
   // n 2^300 >= d, or n >= d 2^-300 where d > 2^600 (each product exact).
   const V big_d = L::set(kAtanNegligibleBigD);
   const M d_big = L::lt(big_d, d);
-  const M kept = L::both(negligible, L::le(L::select(d_big, L::mul(d, L::set(0x1p-300)), d),
-                                           L::select(d_big, n, L::mul(n, L::set(0x1p300)))));
+  // (Each product on the lanes of its side only, so that no other lane's
+  // product underflows or overflows.)
+  const M kept = L::both(
+      negligible, L::le(L::select(d_big, L::mul(L::select(d_big, d, zero), L::set(0x1p-300)), d),
+                        L::select(d_big, n, L::mul(L::select(d_big, zero, n), L::set(0x1p300)))));
   if (L::any(kept)) {
     const V qn = L::div(L::select(kept, n, zero), L::select(kept, d, one));
     rest = L::select(kept, L::add(rest, L::mul(s, qn)), rest);

@@ -88,6 +88,8 @@ const Special kSpecials[] = {
     {DBL_MAX, DBL_MAX, kQuarterPi, 0, "the largest parts, equal"},
     {-DBL_MAX, -DBL_MAX, -kThreeQuarterPi, 0, "the largest parts, both negative"},
     {0x1p-1074, -0x1p-1074, kThreeQuarterPi, 0, "the smallest parts"},
+    {0.0, 0x1p-1074, 0.0, 0, "zero over a subnormal raises nothing"},
+    {-0x1p-1074, -DBL_MAX, -kPi, 0, "a subnormal over the largest, beside -pi"},
 };
 
 // atan x, as atan2(x, 1) gives it.

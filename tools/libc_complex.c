@@ -32,6 +32,19 @@ TAVRIN_LIBC_COMPLEX(clog)
 TAVRIN_LIBC_COMPLEX(catanh)
 TAVRIN_LIBC_COMPLEX(catan)
 
+void libc_cpow(double re, double im, double wre, double wim, double out[2]) {
+  double _Complex z;
+  double _Complex w;
+  double _Complex r;
+  ((double*)&z)[0] = re;
+  ((double*)&z)[1] = im;
+  ((double*)&w)[0] = wre;
+  ((double*)&w)[1] = wim;
+  r = cpow(z, w);
+  out[0] = creal(r);
+  out[1] = cimag(r);
+}
+
 double libc_carg(double re, double im) {
   double _Complex z;
   ((double*)&z)[0] = re;

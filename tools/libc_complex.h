@@ -18,6 +18,8 @@ void libc_csqrt(double re, double im, double out[2]);
 void libc_clog(double re, double im, double out[2]);
 void libc_catanh(double re, double im, double out[2]);
 void libc_catan(double re, double im, double out[2]);
+/* cpow(z, w), z = re + i im, w = wre + i wim. */
+void libc_cpow(double re, double im, double wre, double wim, double out[2]);
 /* carg(re + i im). */
 double libc_carg(double re, double im);
 #ifdef __cplusplus

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "libc_complex.h"
+#include "report_support.h"
 #include "support/rng.h"
 #include "tavrin_complex.h"
 
@@ -50,40 +51,14 @@ using complex = std::complex<double>;
 
 constexpr mpfr_prec_t kPrec = 256;
 
-std::uint64_t bits_of(double x) {
-  std::uint64_t u;
-  std::memcpy(&u, &x, sizeof u);
-  return u;
-}
-double from_bits(std::uint64_t u) {
-  double x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
-bool same_bits(double a, double b) {
-  return (std::isnan(a) && std::isnan(b)) || bits_of(a) == bits_of(b);
-}
-bool same_bits(complex a, complex b) {
-  return same_bits(a.real(), b.real()) && same_bits(a.imag(), b.imag());
-}
+using report_support::from_bits;
+using report_support::same_bits;
 
 // Through a volatile slot: no call folded across a change of rounding mode
 // or a test of the flags.
 complex call(complex (*volatile f)(complex), complex z) { return f(z); }
 
-double ulp_error(double got, mpfr_t exact) {
-  if (!std::isfinite(got)) return INFINITY;
-  if (mpfr_zero_p(exact)) return got == 0.0 ? 0.0 : INFINITY;
-  mpfr_t diff;
-  mpfr_init2(diff, kPrec);
-  mpfr_sub_d(diff, exact, got, MPFR_RNDN);
-  mpfr_abs(diff, diff, MPFR_RNDN);
-  const long e = std::max<long>(mpfr_get_exp(exact), -1021);
-  mpfr_mul_2si(diff, diff, -(e - 53), MPFR_RNDN);
-  const double u = mpfr_get_d(diff, MPFR_RNDN);
-  mpfr_clear(diff);
-  return u;
-}
+double ulp_error(double got, mpfr_t exact) { return report_support::ulp_error(got, exact, kPrec); }
 
 // ---- the sets -----------------------------------------------------------
 

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """Complex tan, tanh, cos, cosh, sin, sinh, exp, sqrt, log, atanh and atan, the modulus cabs
-and the argument carg (complex to real), as numpy ufuncs, and cis, e^(ix) of a real x.
+and the argument carg (complex to real), as numpy ufuncs, cis, e^(ix) of a real x, and
+cpow, z**w of two complex inputs.
 
 Each ufunc takes complex128 (the bits of the C library tavrin_complex's
 function for every element) or complex64 (computed in double, each part
@@ -10,10 +11,10 @@ in double). batch_target() names the instruction set the array forms run on;
 __version__ is the version of the library the package was built against.
 """
 from ._ufuncs import __version__, batch_target, cabs, carg, ccos, ccosh, cexp, csin, csinh, ctan
-from ._ufuncs import cis, clog, csqrt, ctanh
+from ._ufuncs import cis, clog, cpow, csqrt, ctanh
 from ._ufuncs import catan, catanh
 
 __all__ = [
     "ctan", "ctanh", "ccos", "ccosh", "csin", "csinh", "cexp", "cabs", "carg", "batch_target", "cis",
-    "csqrt", "clog", "catanh", "catan"
+    "csqrt", "clog", "catanh", "catan", "cpow"
 ]

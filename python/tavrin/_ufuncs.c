@@ -14,6 +14,9 @@
  * complex64   gathered into doubles (exactly), computed by the complex128
  *             form, each part rounded once to float on the way out.
  *
+ * And cpow (tavrin_cpow_n), z^w of two complex inputs, broadcast by numpy,
+ * over the same two dtypes.
+ *
  * And cis (tavrin_cis_n), e^(ix) of a real x: float64 -> complex128, the
  * contiguous runs as they are, strided ones through a chunk on the stack;
  * float32 -> complex64, widened to double (exactly), computed in double,
@@ -165,6 +168,64 @@ static void loop_cis_float(char **args, const npy_intp *dimensions, const npy_in
 static PyUFuncGenericFunction cis_loops[] = {loop_cis_float, loop_cis_double};
 static char cis_types[] = {NPY_FLOAT, NPY_CFLOAT, NPY_DOUBLE, NPY_CDOUBLE};
 static void *cis_data[] = {NULL, NULL};
+
+/* cpow: two complex inputs. Contiguous complex128 operands go to
+ * tavrin_cpow_n as they are (out may be z or w); other layouts and
+ * complex64 (widened exactly, each result part rounded once to float)
+ * through chunks on the stack. */
+static void cpow_chunk(char **args, const npy_intp *steps, npy_intp start, npy_intp m, int single,
+                       double _Complex *z, double _Complex *w) {
+  for (npy_intp i = 0; i < m; ++i) {
+    for (int k = 0; k < 2; ++k) {
+      double _Complex *to = k == 0 ? &z[i] : &w[i];
+      const char *from = args[k] + (start + i) * steps[k];
+      if (single) {
+        float f[2];
+        memcpy(f, from, sizeof f);
+        double d[2] = {f[0], f[1]};
+        memcpy(to, d, sizeof *to);
+      } else {
+        memcpy(to, from, sizeof *to);
+      }
+    }
+  }
+  tavrin_cpow_n((size_t)m, z, w, z);
+}
+
+static void loop_cpow_cdouble(char **args, const npy_intp *dimensions, const npy_intp *steps,
+                              void *data) {
+  (void)data;
+  const npy_intp n = dimensions[0];
+  const npy_intp size = (npy_intp)sizeof(double _Complex);
+  if (steps[0] == size && steps[1] == size && steps[2] == size) {
+    tavrin_cpow_n((size_t)n, (const double _Complex *)args[0], (const double _Complex *)args[1],
+                  (double _Complex *)args[2]);
+    return;
+  }
+  double _Complex z[chunk], w[chunk];
+  for (npy_intp start = 0; start < n; start += chunk) {
+    const npy_intp m = n - start < chunk ? n - start : chunk;
+    cpow_chunk(args, steps, start, m, 0, z, w);
+    for (npy_intp i = 0; i < m; ++i) memcpy(args[2] + (start + i) * steps[2], &z[i], sizeof z[0]);
+  }
+}
+
+static void loop_cpow_cfloat(char **args, const npy_intp *dimensions, const npy_intp *steps,
+                             void *data) {
+  (void)data;
+  const npy_intp n = dimensions[0];
+  double _Complex z[chunk], w[chunk];
+  for (npy_intp start = 0; start < n; start += chunk) {
+    const npy_intp m = n - start < chunk ? n - start : chunk;
+    cpow_chunk(args, steps, start, m, 1, z, w);
+    store_rounded(z, m, args[2] + start * steps[2], steps[2]);
+  }
+}
+
+static PyUFuncGenericFunction cpow_loops[] = {loop_cpow_cfloat, loop_cpow_cdouble};
+static char cpow_types[] = {NPY_CFLOAT,  NPY_CFLOAT,  NPY_CFLOAT,
+                            NPY_CDOUBLE, NPY_CDOUBLE, NPY_CDOUBLE};
+static void *cpow_data[] = {NULL, NULL};
 
 /* cabs and carg: a complex-to-real array form (data: its struct
  * real_function). Contiguous complex128 to contiguous float64 goes to it as
@@ -352,6 +413,13 @@ PyMODINIT_FUNC PyInit__ufuncs(void) {
     return NULL;
   }
   if (add_ufunc(m, cis_loops, cis_data, cis_types, "cis", CIS_DOC) < 0) {
+    Py_DECREF(m);
+    return NULL;
+  }
+  PyObject *cpow = PyUFunc_FromFuncAndData(cpow_loops, cpow_data, cpow_types, 2, 2, 1, PyUFunc_None,
+                                           "cpow", CPOW_DOC, 0);
+  if (cpow == NULL || PyModule_AddObject(m, "cpow", cpow) < 0) {
+    Py_XDECREF(cpow);
     Py_DECREF(m);
     return NULL;
   }

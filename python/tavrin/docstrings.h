@@ -308,7 +308,8 @@
   "Floating-point warnings are numpy's, under np.errstate: 'underflow' where a part\n"      \
   "is subnormal and inexact, 'invalid' for a signalling NaN, nothing else.\n"
 
-/* clog's figures are unary_report's (docs/complex.md), written here by hand. */
+/* clog's figures are unary_report's (docs/complex.md), written here by hand and
+ * checked by python/tools/docstrings.py --check. */
 #define CLOG_ACCURACY_TEXT                                                               \
   "complex128, each part in ulps of its own exact value, against MPC at 256 bits over\n" \
   "10^7 random points in each of seven sets: within 0.5019 ulp, both parts correctly\n"  \
@@ -352,9 +353,8 @@
   "'invalid' for a signalling NaN, nothing else.\n"
 
 /* catanh's and catan's figures are unary_report's (docs/complex.md), written
- * here by hand. */
-/* catanh's and catan's sets are the same turned by -i: one text but for glibc's
- * worst. */
+ * here by hand and checked by python/tools/docstrings.py --check; their sets
+ * are the same turned by -i: one text but for glibc's worst. */
 #define INVERSE_TANGENT_ACCURACY                                                          \
   "complex128, each part in ulps of its own exact value, against MPC at 256 bits over\n"  \
   "10^6 random points in each of eight sets (the unit square, both sides of the cuts,\n"  \
@@ -432,5 +432,40 @@
   "Floating-point warnings are numpy's, under np.errstate: 'divide' at +-i,\n"           \
   "'underflow' where a part is subnormal and inexact, 'invalid' for a signalling NaN,\n" \
   "nothing else.\n"
+#define CPOW_DOC                                                                          \
+  "Complex power z**w = exp(w log z), elementwise, on the principal branch.\n"            \
+  "\n"                                                                                    \
+  "log z in double-double per part (near |z| = 1 from log1p of x^2 + y^2 - 1 formed\n"    \
+  "exactly), w log z from exact products, then e^a (cos b + i sin b) with the tails of\n" \
+  "a and b carried, each part scaled by a power of two once.\n"                           \
+  "\n"                                                                                    \
+  "Parameters\n"                                                                          \
+  "----------\n"                                                                          \
+  "z, w : array_like\n"                                                                   \
+  "    complex128 or complex64, broadcast together; other numbers are cast as numpy\n"    \
+  "    casts.\n"                                                                          \
+  "out, where, casting, dtype : as for every ufunc.\n"                                    \
+  "\n"                                                                                    \
+  "Returns\n"                                                                             \
+  "-------\n"                                                                             \
+  "ndarray or scalar\n"                                                                   \
+  "    complex128: element by element the bits of the C function tavrin_cpow, on\n"       \
+  "    every layout (strided, broadcast, in place). complex64: widened to double\n"       \
+  "    (exactly), tavrin_cpow of it, each part rounded once to float.\n"                  \
+  "\n"                                                                                    \
+  "Accuracy\n"                                                                            \
+  "--------\n"                                                                            \
+  "complex128, each part in ulps of its own exact value, against MPC at 256 bits over\n"  \
+  "10^6 random pairs per set (tools/cpow_report, docs/complex.md): see tavrin_cpow(3).\n" \
+  "\n"                                                                                    \
+  "Special values\n"                                                                      \
+  "--------------\n"                                                                      \
+  "z**0 = 1 + 0j for every z, NaN too; a NaN part elsewhere gives NaN + NaNj;\n"          \
+  "0**w = 0 for Re w > 0, inf + 0j ('divide') for Re w < 0 with Im w = 0, inf + NaNj\n"   \
+  "('divide') for Re w < 0 otherwise, NaN + NaNj ('invalid') for Re w = 0; infinite\n"    \
+  "parts as exp(w log z) gives them (tavrin_cpow(3)).\n"                                  \
+  "\n"                                                                                    \
+  "Floating-point warnings are numpy's, under np.errstate: 'overflow' and\n"              \
+  "'underflow' where a part is infinite or subnormal, and those of the special values.\n"
 
 #endif /* TAVRIN_PYTHON_DOCSTRINGS_H */

@@ -819,3 +819,58 @@ def test_catanh_catan_values_against_cmath():
                                complex(-0.0, -3.0)]))
     assert list(np.sign(w.real)) == [1, -1, 1, -1]
     assert np.all(np.abs(w.real) == HALF_PI)
+# ---- cpow: two inputs ----------------------------------------------------
+
+def test_cpow_broadcasts_and_every_layout_gives_the_contiguous_bits():
+    rng = np.random.default_rng(7)
+    z = rng.uniform(-2, 2, 40) + 1j * rng.uniform(-2, 2, 40)
+    w = rng.uniform(-3, 3, 40) + 1j * rng.uniform(-3, 3, 40)
+    full = tavrin.cpow(z, w)
+    # Strided operands, a broadcast exponent, and in place on either input.
+    assert np.array_equal(tavrin.cpow(z[::2], w[::2]).view(np.float64),
+                          np.ascontiguousarray(full[::2]).view(np.float64))
+    row = tavrin.cpow(z[:, None], w[None, :5])
+    assert row.shape == (40, 5)
+    for k in range(5):
+        assert np.array_equal(np.ascontiguousarray(row[:, k]).view(np.float64),
+                              tavrin.cpow(z, np.full(40, w[k])).view(np.float64))
+    on_z, on_w = z.copy(), w.copy()
+    tavrin.cpow(on_z, w, out=on_z)
+    tavrin.cpow(z, on_w, out=on_w)
+    assert np.array_equal(on_z.view(np.float64), full.view(np.float64))
+    assert np.array_equal(on_w.view(np.float64), full.view(np.float64))
+
+
+def test_cpow_values_against_pythons_power():
+    rng = np.random.default_rng(11)
+    z = rng.uniform(-2, 2, 200) + 1j * rng.uniform(-2, 2, 200)
+    w = rng.uniform(-3, 3, 200) + 1j * rng.uniform(-3, 3, 200)
+    got = tavrin.cpow(z, w)
+    want = np.array([complex(a) ** complex(b) for a, b in zip(z, w)])
+    assert np.allclose(got, want, rtol=1e-12, atol=0)
+    # Exact cases.
+    assert tavrin.cpow(2 + 0j, 3 + 0j) == 8
+    assert tavrin.cpow(1j, 2 + 0j) == -1
+    assert tavrin.cpow(-1 + 0j, 0.5 + 0j) == 1j
+    assert tavrin.cpow(complex(NAN, NAN), 0j) == 1
+
+
+def test_cpow_complex64_through_double():
+    z = np.array([1.5 + 2.5j, -0.5 + 0.25j], dtype=np.complex64)
+    w = np.array([0.3 - 1.2j, 2.0 + 0j], dtype=np.complex64)
+    got = tavrin.cpow(z, w)
+    assert got.dtype == np.complex64
+    want = tavrin.cpow(z.astype(np.complex128), w.astype(np.complex128)).astype(np.complex64)
+    assert np.array_equal(got.view(np.float32), want.view(np.float32))
+
+
+def test_cpow_warnings_through_errstate():
+    with np.errstate(divide="raise"):
+        with pytest.raises(FloatingPointError):
+            tavrin.cpow(np.array([0j]), np.array([-2 + 0j]))
+    with np.errstate(over="raise"):
+        with pytest.raises(FloatingPointError):
+            tavrin.cpow(np.array([2 + 0j]), np.array([1024 + 0j]))
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert tavrin.cpow(np.array([2 + 0j]), np.array([3 + 0j]))[0] == 8

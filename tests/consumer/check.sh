@@ -106,7 +106,7 @@ so=$(find "$work/prefix-shared" -name 'libtavrin_complex.so.1.*' -type f)
 exports=$(exported_symbols "$so")
 expected="tavrin_cabs tavrin_cabs_n tavrin_carg tavrin_carg_n tavrin_catan tavrin_catan_n tavrin_catanh \
 tavrin_catanh_n tavrin_ccos tavrin_ccos_n tavrin_ccosh \
-tavrin_ccosh_n tavrin_cexp tavrin_cexp_n tavrin_cis tavrin_cis_n tavrin_clog tavrin_clog_n tavrin_csin tavrin_csin_n tavrin_csinh \
+tavrin_ccosh_n tavrin_cexp tavrin_cexp_n tavrin_cis tavrin_cis_n tavrin_clog tavrin_clog_n tavrin_cpow tavrin_cpow_n tavrin_csin tavrin_csin_n tavrin_csinh \
 tavrin_csinh_n tavrin_csqrt tavrin_csqrt_n tavrin_ctan tavrin_ctan_n tavrin_ctanh tavrin_ctanh_n "
 [ "$exports" = "$expected" ] || fail "tavrin_complex exports: '$exports', expected '$expected'"
 readelf -d "$so" | grep -q 'NEEDED.*libtavrin_subr.so.1' || fail "libtavrin_complex does not load libtavrin_subr"
@@ -148,7 +148,8 @@ mkdir "$work/vendored"
 for unit in complex/tavrin_subr complex/batch mathlib/own mathlib/own_arrays_exp mathlib/own_arrays_trig \
   mathlib/own_arrays_atan_log mathlib/reduce_large \
   mathlib/layer_tables functions/tavrin_complex functions/batch functions/cabs_arrays \
-  functions/csqrt functions/clog functions/catanh; do
+  functions/csqrt functions/clog functions/catanh \
+  functions/cpow; do
   "$cxx" -std=c++17 -O2 -ffp-contract=off -fno-exceptions -fno-rtti -Wall -Wextra -Werror \
     -I"$src/arithmetic" -I"$src/complex" -I"$src/mathlib" -I"$src/functions" -c "$src/$unit.cpp" -o "$work/vendored/$(echo "$unit" | tr / _).o"
 done

@@ -52,7 +52,7 @@ mkdir -p "$out/without"
 sources=(complex/tavrin_subr.cpp complex/batch.cpp functions/tavrin_complex.cpp functions/batch.cpp
   mathlib/reduce_large.cpp mathlib/layer_tables.cpp functions/cis.cpp functions/cabs_arrays.cpp
   functions/carg_arrays.cpp functions/csqrt.cpp
-  functions/clog.cpp functions/catanh.cpp)
+  functions/clog.cpp functions/catanh.cpp functions/cpow.cpp)
 for source in "${sources[@]}"; do
   mkdir -p "$out/without/$(dirname "$source")"
   cp "$src/$source" "$out/without/$source"

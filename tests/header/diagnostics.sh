@@ -57,6 +57,7 @@ double _Complex v[2]; (void)x; tavrin_csqrt_n(3, w, v);|writing 48 bytes into a 
 double _Complex v[2]; (void)x; tavrin_clog_n(3, w, v);|writing 48 bytes into a region of size 32
 (void)x; tavrin_catanh_n(4, NULL, w);|argument 2 is null
 double _Complex v[2]; (void)x; tavrin_catan_n(3, w, v);|writing 48 bytes into a region of size 32
+double _Complex v[2]; (void)x; tavrin_cpow_n(3, w, w, v);|writing 48 bytes into a region of size 32
 CASES
 # What the contract allows.
 while IFS= read -r body; do
@@ -68,5 +69,6 @@ done <<'CASES'
 (void)x; tavrin_csqrt_n(8, w, w);
 (void)x; tavrin_clog_n(8, w, w);
 (void)x; tavrin_catanh_n(8, w, w); tavrin_catan_n(8, w, w);
+(void)x; tavrin_cpow_n(8, w, w, w);
 double c[4]; (void)w; _cchsh_n(4, x, x, c);
 CASES

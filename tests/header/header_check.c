@@ -18,4 +18,7 @@ double _Complex (*check_catanh)(double _Complex) = tavrin_catanh;
 void (*check_catanh_n)(size_t, const double _Complex *, double _Complex *) = tavrin_catanh_n;
 double _Complex (*check_catan)(double _Complex) = tavrin_catan;
 void (*check_catan_n)(size_t, const double _Complex *, double _Complex *) = tavrin_catan_n;
+double _Complex (*check_cpow)(double _Complex, double _Complex) = tavrin_cpow;
+void (*check_cpow_n)(size_t, const double _Complex *, const double _Complex *,
+                     double _Complex *) = tavrin_cpow_n;
 const char *(*check_batch_target)(void) = tavrin_subr_batch_target;

@@ -19,4 +19,7 @@ void (*check_catanh_n)(size_t, const std::complex<double>*,
                        std::complex<double>*) = tavrin_catanh_n;
 std::complex<double> (*check_catan)(std::complex<double>) = tavrin_catan;
 void (*check_catan_n)(size_t, const std::complex<double>*, std::complex<double>*) = tavrin_catan_n;
+std::complex<double> (*check_cpow)(std::complex<double>, std::complex<double>) = tavrin_cpow;
+void (*check_cpow_n)(size_t, const std::complex<double>*, const std::complex<double>*,
+                     std::complex<double>*) = tavrin_cpow_n;
 const char* (*check_batch_target)() = tavrin_subr_batch_target;

@@ -294,6 +294,8 @@ expected=$(
 ./share/man/man3/tavrin_clog.3.gz
 ./share/man/man3/tavrin_clog_n.3.gz
 ./share/man/man3/tavrin_complex.3.gz
+./share/man/man3/tavrin_cpow.3.gz
+./share/man/man3/tavrin_cpow_n.3.gz
 ./share/man/man3/tavrin_csin.3.gz
 ./share/man/man3/tavrin_csin_n.3.gz
 ./share/man/man3/tavrin_csinh.3.gz

@@ -184,6 +184,26 @@ std::pair<Digest, Digest> complex_both(const Inputs& in, const ComplexFunction& 
 
 // cis over the doubles of _redupi's inputs (near multiples of pi/2 among
 // them) with the layer as it is set, and its array form's.
+// tavrin_cpow over the pairs (w[i], w[n - 1 - i]) of the complex inputs,
+// and its array form's.
+std::pair<Digest, Digest> cpow_both(const Inputs& in) {
+  const size_t n = in.w.size();
+  std::vector<std::complex<double>> e(in.w.rbegin(), in.w.rend()), out(n);
+  std::vector<double> re(n), im(n);
+  for (size_t i = 0; i < n; ++i) {
+    const std::complex<double> r = tavrin_cpow(in.w[i], e[i]);
+    re[i] = r.real();
+    im[i] = r.imag();
+  }
+  const Digest scalar = digest_of(re, &im);
+  tavrin_cpow_n(n, in.w.data(), e.data(), out.data());
+  for (size_t i = 0; i < n; ++i) {
+    re[i] = out[i].real();
+    im[i] = out[i].imag();
+  }
+  return {scalar, digest_of(re, &im)};
+}
+
 std::pair<Digest, Digest> cis_both(const Inputs& in) {
   std::vector<double> re(in.x.size()), im(in.x.size());
   for (size_t i = 0; i < in.x.size(); ++i) {
@@ -333,6 +353,11 @@ std::vector<Line> digest_lines(const Inputs& in, bool& batch_differs) {
     if (one.h != many.h) batch_differs = true;
     line(f.name, one);
   }
+  // tavrin_cpow's finite values call no routine of the layer; its special
+  // values through tavrin_cexp do, with the layer as it is set.
+  const auto [cpow_one, cpow_many] = cpow_both(in);
+  if (cpow_one.h != cpow_many.h) batch_differs = true;
+  line("cpow", cpow_one);
   return lines;
 }
 
