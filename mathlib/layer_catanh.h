@@ -162,6 +162,20 @@ HWY_BEFORE_NAMESPACE();
 namespace tavrin_layer {
 namespace TAVRIN_LAYER_CATANH_NAMESPACE {
 
+// v, hidden from the compiler's constant folding: where the kit is scalar its
+// selects are branches, and on a branch whose operands are all constants GCC
+// folds pi/2's sum (kHalfPiHigh + kHalfPiLow) at compile time, so that its
+// inexact is never raised (seen on ppc64le, and without Highway on x86-64).
+// The same value and bits; a store and a load where it is used, on the
+// special values' and the huge parts' paths only.
+template <class V>
+TAVRIN_LAYER_INLINE V at_run_time(V v) {
+#if defined(__GNUC__) || defined(__clang__)
+  __asm__("" : "+m"(v));
+#endif
+  return v;
+}
+
 // v itself for 0 <= v < 2^-28, with inexact where v is not 0 and underflow
 // where it is subnormal (the header says how).
 template <class L>
@@ -322,10 +336,10 @@ TAVRIN_LAYER_INLINE void catanh(typename L::V x, typename L::V y, typename L::V&
     const M slope = L::le(ah, L::set(kCatanhSlope));
     // Taken in every lane (0/1 where it does not enter), so that pi/2 - t is
     // summed at run time and raises its inexact (a constant sum could be
-    // folded).
+    // folded; at_run_time below keeps it so where the selects are branches).
     const V tn = L::select(slope, L::select(far, L::select(L::lt(xh, yh), one, zero), ys), zero);
     const V t = L::div(tn, L::select(slope, L::select(far, ah, h), one));
-    const V hi = L::add(L::set(kHalfPiHigh), L::sub(L::set(kHalfPiLow), t));
+    const V hi = L::add(L::set(kHalfPiHigh), at_run_time(L::sub(L::set(kHalfPiLow), t)));
     r = L::select(huge, hr, r);
     i = L::select(huge, hi, i);
   }
@@ -338,10 +352,9 @@ TAVRIN_LAYER_INLINE void catanh(typename L::V x, typename L::V y, typename L::V&
     const M half_pi = L::either(y_inf, L::both(x_inf, y_number));
     const V nan = L::add(L::select(x_number, zero, x), L::select(y_number, zero, y));
     const V sr = L::select(L::either(L::either(y_inf, x_inf), x_zero), zero, nan);
-    // pi/2 as atan2(1, 0) in its lanes (atan2(0, 1) = 0 in the others): its
-    // inexact raised at run time, where a constant sum could be folded.
-    const V si = L::select(
-        half_pi, atan2<L>(L::select(half_pi, one, zero), L::select(half_pi, zero, one)), nan);
+    // pi/2 rounded at run time, with its inexact (at_run_time).
+    const V si =
+        L::select(half_pi, L::add(L::set(kHalfPiHigh), at_run_time(L::set(kHalfPiLow))), nan);
     r = L::select(finite, r, sr);
     i = L::select(finite, i, si);
   }

@@ -36,7 +36,16 @@ struct Case {
   double re, im;
   int flags;
   const char* why;
+  // Inexact may be raised or not: where a NaN result comes from an inexact
+  // step (log(-1)'s pi), whether that step's rounding happens at run time is
+  // the compiler's choice (C leaves inexact unspecified there).
+  bool inexact_either = false;
 };
+
+// The flags raised, as the case records them.
+int as_recorded(const Case& c, int raised) {
+  return c.inexact_either ? (raised & ~FE_INEXACT) | (c.flags & FE_INEXACT) : raised;
+}
 
 // The special values in the order the man page gives them, then exact and
 // near-exact powers, then the range's edges.
@@ -55,7 +64,7 @@ const Case kCases[] = {
     {{2.0, 0.0}, {kInf, 0.0}, kInf, 0.0, 0, "2^+inf = +inf + i0"},
     {{0.5, 0.0}, {kInf, 0.0}, 0.0, 0.0, 0, "0.5^+inf = +0 + i0"},
     {{1.0, 0.0}, {kInf, 0.0}, 1.0, 0.0, 0, "1^+inf = 1 + i0"},
-    {{-1.0, 0.0}, {kInf, 0.0}, kNaN, kNaN, FE_INVALID, "(-1)^+inf: an infinite angle"},
+    {{-1.0, 0.0}, {kInf, 0.0}, kNaN, kNaN, FE_INVALID, "(-1)^+inf: an infinite angle", true},
     {{kInf, 1.0}, {-1.0, 0.0}, 0.0, -0.0, 0, "(+inf + i)^-1 = +0 - i0"},
     {{2.0, 0.0}, {3.0, 0.0}, 8.0, 0.0, kInexact, "2^3 = 8 exactly (inexact: through log)"},
     {{0.0, 1.0}, {2.0, 0.0}, -1.0, 0.0, kInexact, "i^2 = -1 + i0 exactly"},
@@ -141,13 +150,13 @@ TEST(Cpow, SpecialValuesExactPowersAndEdgesWithTheirFlagsInEveryModeOnEveryTarge
         const complex r = scalar_in_mode(mode, c.z, c.w, raised);
         EXPECT_SAME_BITS(c.re, r.real());
         EXPECT_SAME_BITS(c.im, r.imag());
-        EXPECT_EQ(c.flags, raised);
+        EXPECT_EQ(c.flags, as_recorded(c, raised));
         const std::vector<complex> zs(24, c.z), ws(24, c.w);
         for (const complex u : array_in_mode(mode, zs, ws, raised)) {
           EXPECT_SAME_BITS(c.re, u.real());
           EXPECT_SAME_BITS(c.im, u.imag());
         }
-        EXPECT_EQ(c.flags, raised);
+        EXPECT_EQ(c.flags, as_recorded(c, raised));
         all_z.push_back(c.z);
         all_w.push_back(c.w);
         all_flags |= c.flags;
