@@ -352,9 +352,11 @@ TAVRIN_LAYER_INLINE void catanh(typename L::V x, typename L::V y, typename L::V&
     const M half_pi = L::either(y_inf, L::both(x_inf, y_number));
     const V nan = L::add(L::select(x_number, zero, x), L::select(y_number, zero, y));
     const V sr = L::select(L::either(L::either(y_inf, x_inf), x_zero), zero, nan);
-    // pi/2 rounded at run time, with its inexact (at_run_time).
-    const V si =
-        L::select(half_pi, L::add(L::set(kHalfPiHigh), at_run_time(L::set(kHalfPiLow))), nan);
+    // pi/2 rounded at run time, with its inexact (at_run_time), in its lanes;
+    // 0 + 0, exact, in the others.
+    const V pi_2 = L::add(L::select(half_pi, L::set(kHalfPiHigh), zero),
+                          at_run_time(L::select(half_pi, L::set(kHalfPiLow), zero)));
+    const V si = L::select(half_pi, pi_2, nan);
     r = L::select(finite, r, sr);
     i = L::select(finite, i, si);
   }
