@@ -104,7 +104,11 @@ complex cpow_special(complex z, complex w) {
                                  : part_product(c, li) + part_product(d, lr);
   // exp(0 +- i0) = 1 +- i0 exactly (w infinite beside log z = 0).
   if (t_re == 0.0 && t_im == 0.0) return {1.0, t_im};
-  return tavrin_cexp(complex(t_re, t_im));
+  // A NaN part from inf - inf has the sign of the CPU's default NaN
+  // (negative on x86-64, positive on ppc64le and riscv64), which cexp's zero
+  // parts then take: made positive, the same bits on every architecture.
+  return tavrin_cexp(complex(std::isnan(t_re) ? std::fabs(t_re) : t_re,
+                             std::isnan(t_im) ? std::fabs(t_im) : t_im));
 }
 
 }  // namespace
